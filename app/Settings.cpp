@@ -1,0 +1,50 @@
+// MainWindow's settings file: the remembered MIDI ports.
+#include "app/ConfigFile.h"
+#include "files/FileChooser.h"
+#include "files/SafeFile.h"
+#include "ui/Ids.h"
+#include "ui/MainWindow.h"
+
+#include <wx/menu.h>
+
+#include <fstream>
+
+namespace {
+
+constexpr std::size_t kMaxConfigBytes = 64 * 1024;
+
+} // namespace
+
+bool MainWindow::ReadConfig()
+{
+    std::ifstream in(vela::ToFsPath(m_configPath), std::ios::binary);
+    if (!in)
+        return false;
+    // Three short lines are all that matter; a stray huge file is not read whole.
+    std::string text(kMaxConfigBytes, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+
+    const vela::PortChoice choice = vela::parseConfig(text, m_outputPortNames, m_inputPortNames);
+    m_outputPort = choice.output;
+    m_inputPort = choice.input;
+
+    if (m_outputPort >= 0)
+        m_outputPortMenu->Check(ID_OUTPUT_PORT_BASE + m_outputPort, true);
+    else if (m_outputPortCount > 0)
+        ShowError("Please set MIDI OUT port.");
+    if (m_inputPort >= 0)
+        m_inputPortMenu->Check(ID_INPUT_PORT_BASE + m_inputPort, true);
+    else if (m_inputPortCount > 0)
+        ShowError("Please set MIDI IN port.");
+    return true;
+}
+
+bool MainWindow::WriteConfig()
+{
+    // Written whole or not at all: a failure never leaves a broken file where
+    // a good one stood.
+    const std::string text = vela::formatConfig(m_outputPortNames.at(static_cast<std::size_t>(m_outputPort)),
+                                                m_inputPortNames.at(static_cast<std::size_t>(m_inputPort)));
+    return vela::writeFileSafely(vela::ToFsPath(m_configPath), text);
+}

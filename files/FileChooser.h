@@ -1,0 +1,33 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <filesystem>
+#include <functional>
+
+class wxWindow;
+
+namespace vela {
+
+// What the editor asks of the file chooser. The default chooser is the
+// toolkit's file selector; tests put their own in its place, since the
+// toolkit's dialog hook cannot answer a native file chooser reliably.
+struct FileChooserRequest {
+    wxString title;
+    wxString filter;
+    wxString defaultExtension;
+    long flags = 0;
+    wxWindow* parent = nullptr;
+};
+
+using FileChooser = std::function<wxString(const FileChooserRequest&)>;
+
+// Replaces the chooser; an empty function restores the toolkit's.
+void SetFileChooser(FileChooser chooser);
+// Returns the chosen full path, or an empty text when the user cancelled.
+wxString RunFileChooser(const FileChooserRequest& request);
+
+// A path of any length, in the platform's own encoding.
+inline std::filesystem::path ToFsPath(const wxString& path) { return std::filesystem::path(path.fn_str().data()); }
+
+} // namespace vela

@@ -1,0 +1,397 @@
+#include "GuiTest.h"
+
+#include "device/MidiInbox.h"
+#include "files/FileChooser.h"
+#include "ui/Ids.h"
+
+#include <RtMidi.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace gui {
+
+void Pump(int milliseconds)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (std::chrono::steady_clock::now() < until);
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void Dialogs::Expect(const wxString& message, int answer) { m_expected.push_back({message, answer}); }
+
+void Dialogs::VerifyAndReset()
+{
+    for (const Expected& e : m_expected)
+        ADD_FAILURE() << "expected message box not shown: \"" << e.message << "\"";
+    m_expected.clear();
+    m_shown.clear();
+}
+
+std::vector<wxString> Dialogs::shownMessages() const
+{
+    std::vector<wxString> messages;
+    for (const Shown& s : m_shown)
+        messages.push_back(s.message);
+    return messages;
+}
+
+int Dialogs::Enter(wxDialog* dialog)
+{
+    auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+    Shown shown;
+    shown.message = box ? box->GetMessage() : dialog->GetTitle();
+    shown.caption = dialog->GetTitle();
+    shown.style = box ? box->GetMessageDialogStyle() : 0;
+    m_shown.push_back(shown);
+
+    const bool question = (shown.style & wxYES_NO) != 0;
+    if (m_expected.empty()) {
+        ADD_FAILURE() << "unexpected message box: \"" << shown.message << "\"";
+        return question ? wxID_NO : wxID_OK;
+    }
+    const Expected expected = m_expected.front();
+    m_expected.pop_front();
+    EXPECT_EQ(shown.message, expected.message);
+    return expected.answer;
+}
+
+Dialogs& dialogs()
+{
+    static Dialogs* hook = [] {
+        auto* created = new Dialogs();
+        created->Register();
+        return created;
+    }();
+    return *hook;
+}
+
+ScriptedChooser::ScriptedChooser()
+{
+    vela::SetFileChooser([this](const vela::FileChooserRequest& request) {
+        m_calls.push_back({request.title, request.filter, request.defaultExtension, request.flags});
+        if (m_answers.empty()) {
+            ADD_FAILURE() << "unexpected file chooser: " << request.title;
+            return wxString();
+        }
+        wxString answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    });
+}
+
+ScriptedChooser::~ScriptedChooser()
+{
+    vela::SetFileChooser({});
+    for (const wxString& left : m_answers)
+        ADD_FAILURE() << "file chooser was not opened for " << left;
+}
+
+void WindowTest::SetUp()
+{
+    std::random_device random;
+    m_folder = std::filesystem::temp_directory_path() / ("vela-gui-" + std::to_string(random()));
+    std::filesystem::create_directories(m_folder);
+    dialogs().VerifyAndReset();
+}
+
+MainWindow* WindowTest::MakeWindow()
+{
+    m_window = new MainWindow(nullptr, wxID_ANY, MainWindow::kTitle, wxDefaultPosition, wxSize(970, 520),
+                              wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
+    m_window->SetConfigPath(wxString((m_folder / "Config.ini").string()));
+    m_window->Show();
+    m_probe = std::make_unique<MainWindowProbe>(m_window);
+    Pump(20);
+    return m_window;
+}
+
+void WindowTest::DestroyWindow()
+{
+    if (!m_window)
+        return;
+    m_window->Destroy();
+    m_window = nullptr;
+    m_probe.reset();
+    Pump(20);
+}
+
+void WindowTest::TearDown()
+{
+    // Closing the window says DISCONNECT's goodbye; no box may be pending.
+    DestroyWindow();
+    dialogs().VerifyAndReset();
+    std::error_code error;
+    std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 error);
+    std::filesystem::remove_all(m_folder, error);
+}
+
+SimulatedUnit::SimulatedUnit(std::vector<std::string> options)
+{
+    static int counter = 0;
+    m_name = "Unit" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    const auto dir = std::filesystem::temp_directory_path();
+    m_log = dir / (m_name + ".log");
+    const auto ready = dir / (m_name + ".ready");
+    std::filesystem::remove(m_log);
+    std::filesystem::remove(ready);
+
+    std::vector<std::string> args = {VELA_UNIT_SIM_PATH, "--api", "jack", "--name", m_name,
+                                     "--log", m_log.string(), "--ready", ready.string()};
+    args.insert(args.end(), options.begin(), options.end());
+
+    m_pid = fork();
+    if (m_pid == 0) {
+        // The unit goes with the test process, however that ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        dup2(devnull, STDOUT_FILENO);
+        dup2(devnull, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    const bool started = WaitFor([&] { return std::filesystem::exists(ready); }, 5000);
+    EXPECT_TRUE(started) << "the simulated unit did not open its ports";
+    std::filesystem::remove(ready);
+}
+
+SimulatedUnit::~SimulatedUnit()
+{
+    Kill();
+    std::error_code error;
+    std::filesystem::remove(m_log, error);
+}
+
+void SimulatedUnit::Stop()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+}
+
+void SimulatedUnit::Kill()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+}
+
+std::vector<SimulatedUnit::Logged> SimulatedUnit::received() const
+{
+    std::vector<Logged> messages;
+    std::ifstream in(m_log);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        double ms = 0;
+        std::string direction;
+        fields >> ms >> direction;
+        if (direction != "<")
+            continue;
+        std::string rest;
+        std::getline(fields, rest);
+        messages.push_back({ms, FromHex(rest)});
+    }
+    return messages;
+}
+
+std::vector<vela::SysExMessage> SimulatedUnit::receivedMessages() const
+{
+    std::vector<vela::SysExMessage> messages;
+    for (const Logged& logged : received())
+        messages.push_back(logged.bytes);
+    return messages;
+}
+
+bool SimulatedUnit::WaitForReceived(std::size_t count, int timeoutMs) const
+{
+    return WaitFor([&] { return received().size() >= count; }, timeoutMs);
+}
+
+struct VirtualPorts::Impl {
+    std::vector<std::unique_ptr<RtMidiOut>> outs;
+    std::vector<std::unique_ptr<RtMidiIn>> ins;
+};
+
+VirtualPorts::VirtualPorts(const std::string& client, int outputs, int inputs) : m_impl(std::make_unique<Impl>())
+{
+    for (int i = 0; i < outputs; ++i) {
+        auto out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, client + " Out" + std::to_string(i));
+        out->openVirtualPort("port");
+        m_impl->outs.push_back(std::move(out));
+    }
+    for (int i = 0; i < inputs; ++i) {
+        auto in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, client + " In" + std::to_string(i));
+        in->openVirtualPort("port");
+        m_impl->ins.push_back(std::move(in));
+    }
+}
+
+VirtualPorts::~VirtualPorts() = default;
+
+bool JackAvailable() { return std::getenv("VELA_JACK_SERVER") != nullptr; }
+
+std::string HexOf(const vela::SysExMessage& bytes)
+{
+    std::string text;
+    char byte[4];
+    for (std::uint8_t b : bytes) {
+        std::snprintf(byte, sizeof byte, "%02X ", b);
+        text += byte;
+    }
+    if (!text.empty())
+        text.pop_back();
+    return text;
+}
+
+vela::SysExMessage FromHex(const std::string& text)
+{
+    vela::SysExMessage bytes;
+    std::istringstream in(text);
+    std::string byte;
+    while (in >> byte)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoul(byte, nullptr, 16)));
+    return bytes;
+}
+
+} // namespace gui
+
+wxString MainWindowProbe::status() const { return w->GetStatusBar()->GetStatusText(0); }
+
+wxString MainWindowProbe::connectionLabel() const { return w->m_connectionLabel->GetLabel(); }
+
+wxSlider* MainWindowProbe::param(int k) const
+{
+    wxSlider* sliders[] = {w->m_param1, w->m_param2, w->m_param3};
+    return sliders[k - 1];
+}
+
+wxStaticText* MainWindowProbe::paramLabel(int k) const
+{
+    wxStaticText* labels[] = {w->m_param1Label, w->m_param2Label, w->m_param3Label};
+    return labels[k - 1];
+}
+
+wxButton* MainWindowProbe::button(int id) const { return wxDynamicCast(w->FindWindow(id), wxButton); }
+
+void MainWindowProbe::Click(int buttonId)
+{
+    wxButton* target = button(buttonId);
+    wxCommandEvent event(wxEVT_BUTTON, buttonId);
+    event.SetEventObject(target);
+    target->ProcessWindowEvent(event);
+}
+
+void MainWindowProbe::Menu(int menuId)
+{
+    wxCommandEvent event(wxEVT_MENU, menuId);
+    event.SetEventObject(w);
+    w->ProcessWindowEvent(event);
+}
+
+void MainWindowProbe::SelectLine(int line)
+{
+    w->m_presetList->SetSelection(line);
+    wxCommandEvent event(wxEVT_LISTBOX, ID_PRESET_LIST);
+    event.SetEventObject(w->m_presetList);
+    event.SetInt(line);
+    w->m_presetList->ProcessWindowEvent(event);
+}
+
+void MainWindowProbe::PickEffect(int effect)
+{
+    w->m_effect->SetSelection(effect);
+    wxCommandEvent event(wxEVT_COMBOBOX, ID_EFFECT);
+    event.SetEventObject(w->m_effect);
+    event.SetInt(effect);
+    w->m_effect->ProcessWindowEvent(event);
+}
+
+void MainWindowProbe::PickSetting(int k, int option)
+{
+    wxComboBox* choice = setting(k);
+    choice->SetSelection(option);
+    wxCommandEvent event(wxEVT_COMBOBOX, ID_SETTING_BASE + k);
+    event.SetEventObject(choice);
+    event.SetInt(option);
+    choice->ProcessWindowEvent(event);
+}
+
+void MainWindowProbe::SetSliderByUser(int id, int value)
+{
+    auto* slider = wxDynamicCast(w->FindWindow(id), wxSlider);
+    slider->SetValue(value);
+    wxCommandEvent event(wxEVT_SLIDER, id);
+    event.SetEventObject(slider);
+    event.SetInt(value);
+    slider->ProcessWindowEvent(event);
+}
+
+void MainWindowProbe::ToggleByUser(int id, bool on)
+{
+    auto* box = wxDynamicCast(w->FindWindow(id), wxCheckBox);
+    box->SetValue(on);
+    wxCommandEvent event(wxEVT_CHECKBOX, id);
+    event.SetEventObject(box);
+    event.SetInt(on ? 1 : 0);
+    box->ProcessWindowEvent(event);
+}
+
+void MainWindowProbe::ChoosePorts(const std::string& inputContains, const std::string& outputContains)
+{
+    for (std::size_t i = 0; i < w->m_inputPortNames.size(); ++i)
+        if (w->m_inputPortNames[i].find(inputContains) != std::string::npos)
+            w->m_inputPortMenu->Check(ID_INPUT_PORT_BASE + static_cast<int>(i), true);
+    for (std::size_t i = 0; i < w->m_outputPortNames.size(); ++i)
+        if (w->m_outputPortNames[i].find(outputContains) != std::string::npos)
+            w->m_outputPortMenu->Check(ID_OUTPUT_PORT_BASE + static_cast<int>(i), true);
+}
+
+void MainWindowProbe::Receive(const vela::SysExMessage& message)
+{
+    w->m_inbox->receive(std::vector<unsigned char>(message.begin(), message.end()));
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "device/IncomingQueue.h"
+#include "device/Messages.h"
+#include "model/PresetBank.h"
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class RtMidiIn;
+class RtMidiOut;
+class wxButton;
+class wxCheckBox;
+class wxComboBox;
+class wxGauge;
+class wxListBox;
+class wxMenu;
+class wxSlider;
+class wxStaticBitmap;
+class wxStaticText;
+class wxTextCtrl;
+class wxThreadEvent;
+
+namespace vela {
+class MidiInbox;
+class MidiErrorSink;
+} // namespace vela
+
+// The program's only top-level window. It owns the controls, the bank, the
+// MIDI objects and the link state for the whole run; its handlers live in the
+// folder of their subsystem (editor/, device/, files/, app/, ui/).
+class MainWindow : public wxFrame {
+public:
+    static const wxString kTitle; // "VELA Editor v.1.0"
+
+    MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
+               long style, const wxString& name = kTitle);
+    ~MainWindow() override;
+
+    // Settings file (app/Settings.cpp).
+    bool ReadConfig();
+    bool WriteConfig();
+    void SetConfigPath(const wxString& path) { m_configPath = path; }
+    int OutputPortCount() const { return m_outputPortCount; }
+    int InputPortCount() const { return m_inputPortCount; }
+
+    // Message boxes shared by every handler.
+    void ShowError(const wxString& text);
+    bool AskYesNo(const wxString& text);
+
+    // The link to the unit (device/).
+    void SendSysEx(const std::uint8_t* bytes, std::size_t length);
+    void SendSysEx(const vela::SysExMessage& message) { SendSysEx(message.data(), message.size()); }
+    void Disconnect();
+    bool OpenInputPort();
+    bool OpenOutputPort();
+    void ApplyDeviceMessage(vela::SysExMessage message);
+    static void OnMidiInput(double timeStamp, std::vector<unsigned char>* message, void* userData);
+
+    // The preset editor (editor/).
+    void ShowPreset(int slot, bool announce);
+    void ApplyEffect(int effect, bool announce);
+
+    // .syx files (files/).
+    bool ChooseSysExFile(bool isBank, bool forSave);
+
+private:
+    friend class MainWindowProbe; // tests look at the controls and state
+
+    void BuildMenus();
+    void FitFontToLayout();
+    void BuildControls();
+    void PlaceFixedControls();
+    void FillChoicesFromCatalogue();
+    void DiscoverPorts();
+    void SetStatus(const wxString& text);
+
+    // Handlers, routed by the static event table.
+    void OnConnectTimer(wxTimerEvent& event);
+    void OnConnect(wxCommandEvent& event);
+    void OnDisconnect(wxCommandEvent& event);
+    void OnWritePreset(wxCommandEvent& event);
+    void OnInitPreset(wxCommandEvent& event);
+    void OnUploadBank(wxCommandEvent& event);
+    void OnDownload(wxCommandEvent& event);
+    void OnMovePreset(wxCommandEvent& event);
+    void OnImportSysEx(wxCommandEvent& event);
+    void OnExportSysEx(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    void OnPresetSelected(wxCommandEvent& event);
+    void OnPresetControl(wxCommandEvent& event);
+    void OnSettingSelected(wxCommandEvent& event);
+    void OnEffectSelected(wxCommandEvent& event);
+    void OnPresetNameMaxLength(wxCommandEvent& event);
+    void OnIncomingMessages(wxThreadEvent& event);
+
+    // Incoming messages wait while the GUI thread is inside a message, a
+    // pause or an upload, and are then applied one at a time, in order.
+    class IncomingHold;
+    void DrainIncoming();
+    void WakeIncoming();
+    void StoreDump(const vela::Incoming& incoming);
+    void ConnectionEstablished(const std::string& version);
+    bool SendFailed() const { return m_sendFailed; }
+    void PauseShowingProgress(int milliseconds);
+
+    // Preset editor helpers.
+    int SelectedSlot() const;
+    vela::Preset PresetFromControls(int slot) const;
+    void StoreAndSend(const vela::SysExMessage& dump, bool send);
+
+    // Connection controls in the disconnected state.
+    void ShowDisconnectedControls();
+
+    // Settings file and ports (Part of the shell).
+    wxString m_configPath;
+    std::unique_ptr<RtMidiOut> m_midiOut;
+    std::unique_ptr<RtMidiIn> m_midiIn;
+    int m_outputPortCount = 0;
+    int m_inputPortCount = 0;
+    std::vector<std::string> m_outputPortNames;
+    std::vector<std::string> m_inputPortNames;
+    int m_outputPort = -1;
+    int m_inputPort = -1;
+
+    // Link state.
+    bool m_inputOpen = false;
+    bool m_outputOpen = false;
+    bool m_connected = false;
+    bool m_callbackSet = false;
+    bool m_sendFailed = false;
+    int m_connectTicks = 0;
+    wxTimer m_connectTimer;
+    std::unique_ptr<vela::MidiInbox> m_inbox;
+    std::unique_ptr<vela::MidiErrorSink> m_midiErrors;
+    int m_incomingHolds = 0;
+
+    // The presets.
+    vela::PresetBank m_bank;
+    wxString m_filePath;
+
+    // Menus.
+    wxMenu* m_fileMenu = nullptr;
+    wxMenu* m_exportMenu = nullptr;
+    wxMenu* m_midiMenu = nullptr;
+    wxMenu* m_inputPortMenu = nullptr;
+    wxMenu* m_outputPortMenu = nullptr;
+    wxMenu* m_helpMenu = nullptr;
+
+    // Controls, in creation (and tab) order.
+    wxStaticBitmap* m_banner = nullptr;
+    wxButton* m_connectButton = nullptr;
+    wxButton* m_disconnectButton = nullptr;
+    wxStaticText* m_connectionLabel = nullptr;
+    wxListBox* m_presetList = nullptr;
+    wxCheckBox* m_bypass = nullptr;
+    wxCheckBox* m_overdrive = nullptr;
+    wxComboBox* m_effect = nullptr;
+    wxTextCtrl* m_presetName = nullptr;
+    wxSlider* m_gain = nullptr;
+    wxSlider* m_level = nullptr;
+    wxStaticText* m_param1Label = nullptr;
+    wxSlider* m_param1 = nullptr;
+    wxStaticText* m_param2Label = nullptr;
+    wxSlider* m_param2 = nullptr;
+    wxStaticText* m_param3Label = nullptr;
+    wxSlider* m_param3 = nullptr;
+    std::array<wxComboBox*, 15> m_settings{};
+    wxButton* m_moveUpButton = nullptr;
+    wxButton* m_moveDownButton = nullptr;
+    wxButton* m_initPresetButton = nullptr;
+    wxButton* m_downloadPresetButton = nullptr;
+    wxButton* m_downloadBankButton = nullptr;
+    wxButton* m_writePresetButton = nullptr;
+    wxButton* m_uploadBankButton = nullptr;
+    wxGauge* m_progress = nullptr;
+    wxWindow* m_webLink = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};
