@@ -37,6 +37,12 @@ public:
         return m_messages.empty();
     }
 
+    std::size_t size() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_messages.size();
+    }
+
     void clear()
     {
         std::lock_guard<std::mutex> lock(m_mutex);

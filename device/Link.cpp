@@ -137,7 +137,8 @@ void MainWindow::SendSysEx(const std::uint8_t* bytes, std::size_t length)
         return;
     }
 
-    m_midiErrors->clear();
+    // Anything RtMidi reported since the last send counts against the link
+    // too: on ALSA a vanished port shows up only as such a report.
     std::optional<std::string> failure;
     try {
         m_midiOut->sendMessage(bytes, length);

@@ -53,7 +53,10 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-void Dialogs::Expect(const wxString& message, int answer) { m_expected.push_back({message, answer}); }
+void Dialogs::Expect(const wxString& message, int answer, std::function<void()> whileShown)
+{
+    m_expected.push_back({message, answer, std::move(whileShown)});
+}
 
 void Dialogs::VerifyAndReset()
 {
@@ -88,6 +91,8 @@ int Dialogs::Enter(wxDialog* dialog)
     const Expected expected = m_expected.front();
     m_expected.pop_front();
     EXPECT_EQ(shown.message, expected.message);
+    if (expected.whileShown)
+        expected.whileShown();
     return expected.answer;
 }
 
@@ -197,7 +202,8 @@ SimulatedUnit::SimulatedUnit(std::vector<std::string> options)
 
 SimulatedUnit::~SimulatedUnit()
 {
-    Kill();
+    // A clean exit takes the unit's ports off the JACK graph at once.
+    Stop();
     std::error_code error;
     std::filesystem::remove(m_log, error);
 }
@@ -207,8 +213,14 @@ void SimulatedUnit::Stop()
     if (m_pid <= 0)
         return;
     kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
-    m_pid = -1;
+    for (int i = 0; i < 400; ++i) {
+        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Kill();
 }
 
 void SimulatedUnit::Kill()
@@ -381,15 +393,26 @@ void MainWindowProbe::ToggleByUser(int id, bool on)
     box->ProcessWindowEvent(event);
 }
 
-void MainWindowProbe::ChoosePorts(const std::string& inputContains, const std::string& outputContains)
+void MainWindowProbe::ChoosePorts(const std::string& inputName, const std::string& outputName)
 {
-    for (std::size_t i = 0; i < w->m_inputPortNames.size(); ++i)
-        if (w->m_inputPortNames[i].find(inputContains) != std::string::npos)
-            w->m_inputPortMenu->Check(ID_INPUT_PORT_BASE + static_cast<int>(i), true);
-    for (std::size_t i = 0; i < w->m_outputPortNames.size(); ++i)
-        if (w->m_outputPortNames[i].find(outputContains) != std::string::npos)
-            w->m_outputPortMenu->Check(ID_OUTPUT_PORT_BASE + static_cast<int>(i), true);
+    const auto check = [](const std::vector<std::string>& names, wxMenu* menu, int base, const std::string& wanted) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == wanted) {
+                menu->Check(base + static_cast<int>(i), true);
+                return;
+            }
+        ADD_FAILURE() << "no port named " << wanted;
+    };
+    check(w->m_inputPortNames, w->m_inputPortMenu, ID_INPUT_PORT_BASE, inputName);
+    check(w->m_outputPortNames, w->m_outputPortMenu, ID_OUTPUT_PORT_BASE, outputName);
 }
+
+void MainWindowProbe::ReportMidiError(const std::string& text)
+{
+    vela::MidiErrorSink::callback(RtMidiError::DRIVER_ERROR, text, w->m_midiErrors.get());
+}
+
+std::size_t MainWindowProbe::waitingMessages() const { return w->m_inbox->queue().size(); }
 
 void MainWindowProbe::Receive(const vela::SysExMessage& message)
 {

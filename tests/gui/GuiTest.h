@@ -43,7 +43,7 @@ public:
         long style = 0;
     };
 
-    void Expect(const wxString& message, int answer = wxID_OK);
+    void Expect(const wxString& message, int answer = wxID_OK, std::function<void()> whileShown = {});
     void ExpectYes(const wxString& message) { Expect(message, wxID_YES); }
     void ExpectNo(const wxString& message) { Expect(message, wxID_NO); }
     // Fails the test for any expected box that did not appear; clears all.
@@ -62,6 +62,7 @@ private:
     struct Expected {
         wxString message;
         int answer;
+        std::function<void()> whileShown; // runs as if the box were on screen
     };
     std::deque<Expected> m_expected;
     std::vector<Shown> m_shown;
@@ -134,14 +135,17 @@ public:
     void SetSliderByUser(int id, int value);
     void ToggleByUser(int id, bool on);
 
-    // Checks the port items whose names contain the text.
-    void ChoosePorts(const std::string& inputContains, const std::string& outputContains);
+    // Checks the port items of these exact names.
+    void ChoosePorts(const std::string& inputName, const std::string& outputName);
     // Hands a message to the window as if the unit had sent it.
     void Receive(const vela::SysExMessage& message);
     // Applies a message directly, on the GUI thread.
     void Apply(const vela::SysExMessage& message) { w->ApplyDeviceMessage(message); }
     void ShowPreset(int slot, bool announce) { w->ShowPreset(slot, announce); }
     void SetConnectedWithoutPorts(bool connected) { w->m_connected = connected; }
+    // Reports an error the way RtMidi's error callback does.
+    void ReportMidiError(const std::string& text);
+    std::size_t waitingMessages() const;
 
 private:
     MainWindow* w;

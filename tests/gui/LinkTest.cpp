@@ -1,0 +1,417 @@
+// The whole program against the simulated unit over a real JACK MIDI link:
+// the handshake, incoming messages, transfers and what goes wrong on a link.
+#include "GuiTest.h"
+
+#include "SimUnit.h"
+#include "ui/Ids.h"
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/listbox.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+#include <fstream>
+
+using gui::dialogs;
+using vela::SysExMessage;
+
+namespace {
+
+const char* const kTimeOut = "MIDI connection failed!\n\nPlease make sure that the VELA is turned on and connected.\n"
+                             "Check your cables and select the proper MIDI ports.";
+const char* const kBankNotFull =
+    "Preset memory is empty or not fully loaded.\nPlease connect to the VELA or load a bank.";
+
+const SysExMessage kLinkOpen = {0xF0, 0x08, 0x45, 0x1F, 0x01, 0xF7};
+const SysExMessage kLinkClosed = {0xF0, 0x08, 0x45, 0x1F, 0x00, 0xF7};
+const SysExMessage kVersionRequest = {0xF0, 0x08, 0x45, 0x2A, 0xF7};
+const SysExMessage kBankRequest = {0xF0, 0x08, 0x45, 0x2C, 0xF7};
+
+int CountOf(const std::vector<SysExMessage>& messages, const SysExMessage& wanted)
+{
+    return static_cast<int>(std::count(messages.begin(), messages.end(), wanted));
+}
+
+class LinkTest : public gui::WindowTest {
+protected:
+    // Starts the unit, then the window, so the window finds the unit's ports.
+    void StartWith(std::vector<std::string> options = {})
+    {
+        ASSERT_TRUE(gui::JackAvailable());
+        m_unit = std::make_unique<gui::SimulatedUnit>(std::move(options));
+        MakeWindow();
+        probe().ChoosePorts(m_unit->name() + " Out:port", m_unit->name() + " In:port");
+    }
+
+    void ConnectAndLoad(int expectedCount = 32)
+    {
+        probe().Click(ID_CONNECT);
+        ASSERT_TRUE(gui::WaitFor([&] { return probe().connected() && probe().bank().count() == expectedCount; }))
+            << "connected " << probe().connected() << ", presets " << probe().bank().count();
+        gui::Pump(30); // nothing more may come
+    }
+
+    void TearDown() override
+    {
+        gui::WindowTest::TearDown();
+        m_unit.reset();
+    }
+
+    gui::SimulatedUnit& unit() { return *m_unit; }
+    std::unique_ptr<gui::SimulatedUnit> m_unit;
+};
+
+} // namespace
+
+TEST_F(LinkTest, ConnectSendsTheHandshakeWithItsPauseAndRemembersThePorts)
+{
+    StartWith({"--silent"});
+    probe().Click(ID_CONNECT);
+    EXPECT_FALSE(probe().button(ID_CONNECT)->IsEnabled());
+    ASSERT_TRUE(unit().WaitForReceived(2));
+
+    // Written before the ports were opened, with the names of the chosen ports.
+    std::ifstream config(folder() / "Config.ini");
+    std::string header, output, input;
+    std::getline(config, header);
+    std::getline(config, output);
+    std::getline(config, input);
+    EXPECT_EQ(header, "[MIDI PORTS]");
+    EXPECT_EQ(output, "OUTPUT=" + unit().name() + " In:port");
+    EXPECT_EQ(input, "INPUT=" + unit().name() + " Out:port");
+
+    dialogs().Expect(kTimeOut);
+    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }, 3000));
+    const auto received = unit().received();
+    ASSERT_EQ(received.size(), 2u) << "nothing but the handshake until the unit answers";
+    EXPECT_EQ(received[0].bytes, kLinkOpen);
+    EXPECT_EQ(received[1].bytes, kVersionRequest);
+    // 20 ms apart when sent; JACK delivers on period boundaries (5.3 ms here).
+    EXPECT_GE(received[1].ms - received[0].ms, 14.0);
+}
+
+TEST_F(LinkTest, ASilentUnitTimesOutAndConnectCanBePressedAgain)
+{
+    StartWith({"--silent"});
+    const auto start = std::chrono::steady_clock::now();
+    probe().Click(ID_CONNECT);
+    gui::Pump(800);
+    EXPECT_FALSE(probe().button(ID_CONNECT)->IsEnabled()) << "still waiting for the reply";
+    EXPECT_TRUE(probe().timerRunning());
+
+    dialogs().Expect(kTimeOut);
+    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }, 3000));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(1100));
+    EXPECT_FALSE(probe().timerRunning());
+    EXPECT_FALSE(probe().connected());
+    EXPECT_FALSE(probe().inputOpen());
+    EXPECT_EQ(probe().status(), "Disconnected");
+    EXPECT_TRUE(probe().button(ID_CONNECT)->IsEnabled());
+    EXPECT_FALSE(probe().button(ID_DISCONNECT)->IsEnabled());
+}
+
+TEST_F(LinkTest, AReplyBeforeTheEleventhTickStillConnects)
+{
+    StartWith({"--reply-delay", "850"});
+    ConnectAndLoad();
+    EXPECT_TRUE(dialogs().shown().empty());
+}
+
+TEST_F(LinkTest, AReplyAfterTheEleventhTickIsTooLate)
+{
+    StartWith({"--reply-delay", "1400"});
+    dialogs().Expect(kTimeOut);
+    probe().Click(ID_CONNECT);
+    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }, 3000));
+    gui::Pump(600);
+    EXPECT_FALSE(probe().connected());
+    EXPECT_EQ(probe().bank().count(), 0);
+}
+
+TEST_F(LinkTest, ConnectDownloadsTheWholeBank)
+{
+    StartWith();
+    ConnectAndLoad();
+
+    const vela::PresetBank factory = vela::sim::factoryBank();
+    ASSERT_EQ(probe().list()->GetCount(), 32u);
+    for (int slot = 0; slot < 32; ++slot) {
+        EXPECT_EQ(probe().bank().record(slot), factory.record(slot)) << "slot " << slot;
+        EXPECT_EQ(probe().list()->GetString(slot), wxString(factory.listLine(slot))) << "line " << slot;
+    }
+    EXPECT_EQ(probe().list()->GetSelection(), 31);
+    EXPECT_EQ(probe().name()->GetValue(), "Church Pipe");
+    EXPECT_EQ(probe().status(), "Received preset n. 31: Church Pipe ");
+    EXPECT_EQ(probe().connectionLabel(), "Connected to VELA - Version: 1.00");
+    for (int id : {ID_DISCONNECT, ID_DOWNLOAD_BANK, ID_DOWNLOAD_PRESET, ID_UPLOAD_BANK, ID_WRITE_PRESET})
+        EXPECT_TRUE(probe().button(id)->IsEnabled()) << id;
+    EXPECT_FALSE(probe().button(ID_CONNECT)->IsEnabled());
+
+    const auto sent = unit().receivedMessages();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2], kBankRequest);
+}
+
+TEST_F(LinkTest, DumpsInDescendingOrderLeaveSixteenPresets)
+{
+    StartWith({"--descending"});
+    probe().Click(ID_CONNECT);
+    ASSERT_TRUE(gui::WaitFor([&] { return probe().connected(); }));
+    gui::Pump(400);
+    const vela::PresetBank factory = vela::sim::factoryBank();
+    ASSERT_EQ(probe().bank().count(), 16);
+    for (int slot = 0; slot < 16; ++slot)
+        EXPECT_EQ(probe().bank().record(slot), factory.record(slot)) << "slot " << slot;
+    EXPECT_FALSE(probe().button(ID_UPLOAD_BANK)->IsEnabled());
+}
+
+TEST_F(LinkTest, DisconnectSaysGoodbyeAndKeepsTheBank)
+{
+    StartWith();
+    ConnectAndLoad();
+    probe().Click(ID_DISCONNECT);
+    ASSERT_TRUE(unit().WaitForReceived(4));
+    EXPECT_EQ(unit().receivedMessages().back(), kLinkClosed);
+    EXPECT_EQ(probe().bank().count(), 32);
+    EXPECT_EQ(probe().list()->GetCount(), 32u);
+    EXPECT_EQ(probe().name()->GetValue(), "Church Pipe");
+    EXPECT_TRUE(probe().connectionLabel().empty());
+    EXPECT_EQ(probe().status(), "Disconnected");
+    EXPECT_TRUE(probe().button(ID_CONNECT)->IsEnabled());
+    for (int id : {ID_DISCONNECT, ID_DOWNLOAD_BANK, ID_DOWNLOAD_PRESET, ID_UPLOAD_BANK})
+        EXPECT_FALSE(probe().button(id)->IsEnabled()) << id;
+    EXPECT_TRUE(probe().button(ID_WRITE_PRESET)->IsEnabled());
+}
+
+TEST_F(LinkTest, TheUnitClosingTheLinkIsReportedAndAnswered)
+{
+    StartWith({"--close-after", "5"});
+    dialogs().Expect("MIDI Connection has been broken");
+    probe().Click(ID_CONNECT);
+    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }));
+    ASSERT_TRUE(unit().WaitForReceived(4));
+    EXPECT_EQ(unit().receivedMessages().back(), kLinkClosed);
+    EXPECT_FALSE(probe().connected());
+    EXPECT_EQ(probe().bank().count(), 5);
+    EXPECT_EQ(probe().status(), "Disconnected");
+}
+
+TEST_F(LinkTest, AForeignMessageIsInvalidDataAndClosesWithoutGoodbye)
+{
+    StartWith({"--foreign-after", "3"});
+    dialogs().Expect("Invalid data");
+    probe().Click(ID_CONNECT);
+    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }));
+    gui::Pump(300);
+    EXPECT_FALSE(probe().connected());
+    EXPECT_EQ(probe().bank().count(), 3);
+    EXPECT_EQ(probe().status(), "Disconnected");
+    EXPECT_EQ(CountOf(unit().receivedMessages(), kLinkClosed), 0);
+}
+
+TEST_F(LinkTest, ReconnectingDeliversEachMessageOnce)
+{
+    StartWith();
+    ConnectAndLoad();
+    probe().Click(ID_DISCONNECT);
+    ConnectAndLoad();
+    gui::Pump(200);
+    // A second registration of the input callback would apply the reply
+    // twice, and each reply asks for the bank.
+    EXPECT_EQ(CountOf(unit().receivedMessages(), kBankRequest), 2);
+    EXPECT_EQ(probe().bank().count(), 32);
+}
+
+TEST_F(LinkTest, UploadSendsTheBankInSlotOrderPaced)
+{
+    StartWith();
+    ConnectAndLoad();
+    const std::size_t before = unit().received().size();
+    dialogs().ExpectYes("Upload all 32 presets and overwrite the existing ones?");
+    probe().Click(ID_UPLOAD_BANK);
+    EXPECT_EQ(probe().status(), "Upload Bank done.");
+    EXPECT_FALSE(probe().progress()->IsShown());
+    EXPECT_TRUE(probe().button(ID_UPLOAD_BANK)->IsEnabled());
+
+    ASSERT_TRUE(unit().WaitForReceived(before + 32)) << unit().received().size() - before << " dumps arrived";
+    const auto received = unit().received();
+    ASSERT_EQ(received.size(), before + 32);
+    for (int slot = 0; slot < 32; ++slot) {
+        const auto& logged = received[before + static_cast<std::size_t>(slot)];
+        EXPECT_EQ(logged.bytes, vela::presetDump(slot, probe().bank().record(slot))) << "slot " << slot;
+        if (slot > 0) {
+            // 150 ms apart when sent, less a JACK period of jitter.
+            EXPECT_GE(logged.ms - received[before + static_cast<std::size_t>(slot) - 1].ms, 144.0) << slot;
+        }
+    }
+}
+
+TEST_F(LinkTest, UploadRefusesAShortBankAndDoesNothingWhenDisconnected)
+{
+    StartWith({"--dumps", "20"});
+    ConnectAndLoad(20);
+    dialogs().Expect(kBankNotFull);
+    probe().Click(ID_UPLOAD_BANK);
+    probe().Click(ID_DISCONNECT);
+    probe().Click(ID_UPLOAD_BANK); // nothing at all without a link
+}
+
+TEST_F(LinkTest, WritePresetStoresThenAsksBeforeSending)
+{
+    StartWith();
+    ConnectAndLoad();
+    probe().SelectLine(3);
+    probe().SetSliderByUser(ID_GAIN, 99);
+    probe().name()->ChangeValue("Hello");
+
+    dialogs().ExpectNo("Write this preset into the VELA?");
+    probe().Click(ID_WRITE_PRESET);
+    EXPECT_EQ(probe().bank().record(3)[vela::Preset::kGain], 99);
+    EXPECT_EQ(probe().list()->GetString(3), "Hello       ");
+    EXPECT_EQ(probe().status(), "Received preset n. 3: Hello       ");
+    gui::Pump(50);
+    const std::size_t afterNo = unit().received().size();
+
+    dialogs().ExpectYes("Write this preset into the VELA?");
+    probe().Click(ID_WRITE_PRESET);
+    ASSERT_TRUE(unit().WaitForReceived(afterNo + 1));
+    const SysExMessage dump = unit().receivedMessages().back();
+    ASSERT_EQ(dump.size(), 70u);
+    EXPECT_EQ(dump[4], 3);
+    EXPECT_EQ(dump[19], 99);
+    EXPECT_EQ(std::string(dump.begin() + 5, dump.begin() + 17), "Hello       ");
+    for (std::size_t i = 40; i < 69; ++i)
+        EXPECT_EQ(dump[i], 0) << "reserved byte " << i << " is rebuilt as 0";
+    EXPECT_EQ(vela::presetDump(3, probe().bank().record(3)), dump);
+}
+
+TEST_F(LinkTest, WritePresetWithoutALinkOnlyStores)
+{
+    StartWith();
+    ConnectAndLoad();
+    probe().Click(ID_DISCONNECT);
+    gui::Pump(50);
+    const std::size_t before = unit().received().size();
+    probe().SelectLine(7);
+    probe().SetSliderByUser(ID_LEVEL, 12);
+    probe().Click(ID_WRITE_PRESET); // no question without a link
+    EXPECT_EQ(probe().bank().record(7)[vela::Preset::kLevel], 12);
+    gui::Pump(50);
+    EXPECT_EQ(unit().received().size(), before);
+}
+
+TEST_F(LinkTest, DownloadQuestionsAndRefusals)
+{
+    StartWith({"--dumps", "0"});
+    dialogs().Expect("Please connect to the VELA");
+    probe().Click(ID_DOWNLOAD_BANK); // disabled button, but the handler still refuses
+    ConnectAndLoad(0);
+
+    dialogs().Expect("Please select a preset from the list.");
+    probe().Click(ID_DOWNLOAD_PRESET);
+
+    probe().window()->SetStatusText("something");
+    dialogs().ExpectNo("Replace whole bank?");
+    const std::size_t before = unit().received().size();
+    probe().Click(ID_DOWNLOAD_BANK);
+    EXPECT_EQ(probe().status(), "") << "emptied before the question";
+    gui::Pump(50);
+    EXPECT_EQ(unit().received().size(), before);
+}
+
+TEST_F(LinkTest, DownloadPresetReplacesTheSelectedSlotFromTheUnit)
+{
+    StartWith();
+    ConnectAndLoad();
+    // An edit stored in the editor only (Write Preset answered No).
+    probe().SelectLine(9);
+    probe().name()->ChangeValue("Changed");
+    dialogs().ExpectNo("Write this preset into the VELA?");
+    probe().Click(ID_WRITE_PRESET);
+    ASSERT_EQ(probe().list()->GetString(9), "Changed     ");
+
+    dialogs().ExpectYes("Overwrite selected preset?");
+    probe().Click(ID_DOWNLOAD_PRESET);
+    ASSERT_TRUE(gui::WaitFor([&] { return probe().list()->GetString(9) != "Changed     "; }));
+    EXPECT_EQ(probe().bank().record(9), vela::sim::factoryBank().record(9));
+    EXPECT_EQ(probe().status(), "Received preset n. 9: Model 16 Amp");
+    EXPECT_EQ(unit().receivedMessages().back(), (SysExMessage{0xF0, 0x08, 0x45, 0x2B, 0x09, 0xF7}));
+    EXPECT_EQ(probe().bank().count(), 32);
+}
+
+TEST_F(LinkTest, DownloadBankAnsweredYesRefillsTheBank)
+{
+    StartWith();
+    ConnectAndLoad();
+    dialogs().ExpectYes("Replace whole bank?");
+    probe().Click(ID_DOWNLOAD_BANK);
+    EXPECT_LT(probe().bank().count(), 32) << "the bank is emptied first";
+    ASSERT_TRUE(gui::WaitFor([&] { return probe().bank().count() == 32; }));
+    EXPECT_EQ(CountOf(unit().receivedMessages(), kBankRequest), 2);
+}
+
+TEST_F(LinkTest, ASendErrorIsReportedOnceAndStopsTheUpload)
+{
+    StartWith();
+    ConnectAndLoad();
+    const vela::PresetBank before = probe().bank();
+    const std::size_t sentBefore = unit().received().size();
+
+    dialogs().ExpectYes("Upload all 32 presets and overwrite the existing ones?");
+    dialogs().Expect("Sending to the VELA failed, the MIDI connection has been closed.\n\nport gone");
+    // RtMidi reports a vanished ALSA port through its error callback only.
+    probe().ReportMidiError("port gone");
+    probe().Click(ID_UPLOAD_BANK);
+
+    EXPECT_FALSE(probe().connected());
+    EXPECT_FALSE(probe().progress()->IsShown());
+    EXPECT_EQ(probe().status(), "Disconnected");
+    EXPECT_FALSE(probe().button(ID_UPLOAD_BANK)->IsEnabled());
+    EXPECT_TRUE(probe().button(ID_CONNECT)->IsEnabled());
+    EXPECT_EQ(probe().bank().records(), before.records());
+    gui::Pump(300);
+    EXPECT_LE(unit().received().size(), sentBefore + 1) << "the upload went on after the failure";
+}
+
+TEST_F(LinkTest, MessagesWaitWhileAnErrorBoxIsOnScreen)
+{
+    MakeWindow();
+    vela::Preset record = vela::Preset::initial();
+    // A foreign message followed by two dumps, all handed over at once. While
+    // the first one's box is open, the toolkit runs events: the dumps must
+    // wait, and the box's Disconnect then drops them with the closed link.
+    int countWhileShown = -1;
+    dialogs().Expect("Invalid data", wxID_OK, [&] {
+        gui::Pump(100);
+        countWhileShown = probe().bank().count();
+    });
+    probe().Receive({0xF0, 0x7D, 0x01, 0x02, 0xF7});
+    probe().Receive(vela::presetDump(0, record));
+    probe().Receive(vela::presetDump(1, record));
+    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }));
+    gui::Pump(50);
+    EXPECT_EQ(countWhileShown, 0);
+}
+
+TEST_F(LinkTest, HandedOverMessagesAreAppliedInArrivalOrder)
+{
+    MakeWindow();
+    for (int i = 0; i < 12; ++i) {
+        vela::Preset record;
+        const std::string name = "Order " + std::to_string(i);
+        std::copy(name.begin(), name.end(), record.bytes.begin());
+        probe().Receive(vela::presetDump(40 + i, record)); // numbers past count append
+    }
+    probe().Receive({0xF8});                   // clock
+    probe().Receive({0xFE});                   // active sensing
+    probe().Receive({0x90, 0x3C, 0x64});       // note on
+    probe().Receive({0xF0, 0x08, 0x45, 0x30, 0xF7}); // unknown command
+    ASSERT_TRUE(gui::WaitFor([&] { return probe().bank().count() == 12; }));
+    gui::Pump(50);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(probe().list()->GetString(i).Trim(), "Order " + std::to_string(i));
+    EXPECT_TRUE(dialogs().shown().empty());
+}
