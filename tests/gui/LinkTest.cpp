@@ -3,6 +3,8 @@
 #include "GuiTest.h"
 
 #include "SimUnit.h"
+#include "files/FileChooser.h"
+#include "files/SyxFormat.h"
 #include "ui/Ids.h"
 
 #include <wx/button.h>
@@ -414,4 +416,17 @@ TEST_F(LinkTest, HandedOverMessagesAreAppliedInArrivalOrder)
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(probe().list()->GetString(i).Trim(), "Order " + std::to_string(i));
     EXPECT_TRUE(dialogs().shown().empty());
+}
+
+TEST_F(LinkTest, ABankFromTheUnitGoesToAFileByteForByte)
+{
+    StartWith();
+    ConnectAndLoad();
+    gui::ScriptedChooser chooser;
+    const auto path = folder() / "from-unit.syx";
+    chooser.Answer(wxString(path.string()));
+    probe().Menu(ID_EXPORT_BANK);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(bytes, vela::bankFile(vela::sim::factoryBank()));
 }

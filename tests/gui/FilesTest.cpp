@@ -1,0 +1,329 @@
+// .syx import and export through the real window, with the file chooser
+// answered by the test.
+#include "GuiTest.h"
+
+#include "SimUnit.h"
+#include "files/SyxFormat.h"
+#include "ui/Ids.h"
+
+#include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+
+#include <csignal>
+#include <fstream>
+
+#include <sys/resource.h>
+
+using gui::dialogs;
+using vela::Preset;
+
+namespace {
+
+const char* const kBankNotFull =
+    "Preset memory is empty or not fully loaded.\nPlease connect to the VELA or load a bank.";
+const char* const kCouldNotWrite = "Couldn't write file to disk!\n\nPlease check disk permissions or make sure that\n"
+                                   "the file is not locked by another application.";
+const char* const kReplaceBank = "This file appears to contain a whole bank.\nDo you wish to replace all presets?";
+const char* const kOverwritePreset = "File contains a single preset.\nOverwrite the selected preset with this one?";
+
+std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A second bank, different in every slot from the factory bank.
+vela::PresetBank OtherBank()
+{
+    vela::PresetBank bank;
+    for (int slot = 0; slot < 32; ++slot) {
+        Preset record = vela::sim::factoryBank().record(31 - slot);
+        record[Preset::kReserved + 1] = static_cast<std::uint8_t>(slot + 1);
+        bank.store(slot, record);
+    }
+    return bank;
+}
+
+class FilesTest : public gui::WindowTest {
+protected:
+    void SetUp() override
+    {
+        gui::WindowTest::SetUp();
+        MakeWindow();
+    }
+    void Fill(int count, const vela::PresetBank& from = vela::sim::factoryBank())
+    {
+        for (int slot = 0; slot < count; ++slot)
+            probe().Apply(vela::presetDump(slot, from.record(slot)));
+    }
+    wxString PathOf(const std::string& name) const { return wxString((folder() / name).string()); }
+    void Import(const wxString& path)
+    {
+        m_chooser.Answer(path);
+        probe().Menu(ID_IMPORT_SYSEX);
+    }
+    void Export(int id, const wxString& path)
+    {
+        m_chooser.Answer(path);
+        probe().Menu(id);
+    }
+
+    gui::ScriptedChooser m_chooser;
+};
+
+} // namespace
+
+TEST_F(FilesTest, TheChooserIsAskedWithItsTitlesFilterAndFlags)
+{
+    Fill(32);
+    Export(ID_EXPORT_BANK, PathOf("bank.syx"));
+    Export(ID_EXPORT_PRESET, PathOf("one.SYX"));
+    dialogs().ExpectNo(kReplaceBank);
+    Import(PathOf("bank.syx"));
+    m_chooser.Answer("");
+    probe().Menu(ID_IMPORT_SYSEX);
+
+    const auto& calls = m_chooser.calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].title, "Select the bank file to save");
+    EXPECT_EQ(calls[1].title, "Select the preset file to save");
+    EXPECT_EQ(calls[2].title, "Select the file to load");
+    for (const auto& call : calls)
+        EXPECT_EQ(call.filter, "System Exclusive (*.SYX)|*.syx|All files (*.*)|*.*");
+    EXPECT_EQ(calls[0].flags, 6);
+    EXPECT_EQ(calls[0].flags, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    EXPECT_EQ(calls[2].flags, 0x181);
+    EXPECT_EQ(calls[2].flags, wxFD_OPEN | wxFD_CHANGE_DIR | wxFD_PREVIEW);
+    EXPECT_EQ(calls[0].defaultExtension, "");
+    EXPECT_EQ(calls[1].defaultExtension, "syx");
+    EXPECT_EQ(calls[2].defaultExtension, "SYX");
+    EXPECT_EQ(probe().filePath(), PathOf("bank.syx")) << "a cancel keeps the last path";
+}
+
+TEST_F(FilesTest, ExportRefusesBeforeTheChooserOpens)
+{
+    dialogs().Expect("Nothing to save.");
+    probe().Menu(ID_EXPORT_PRESET);
+    dialogs().Expect(kBankNotFull);
+    probe().Menu(ID_EXPORT_BANK);
+    Fill(31);
+    dialogs().Expect(kBankNotFull);
+    probe().Menu(ID_EXPORT_BANK);
+    EXPECT_TRUE(m_chooser.calls().empty());
+}
+
+TEST_F(FilesTest, ABankTravelsThroughAFileByteForByte)
+{
+    Fill(32);
+    // An edit in the controls that was never written is not in the file.
+    probe().SetSliderByUser(ID_GAIN, 3);
+    Export(ID_EXPORT_BANK, PathOf("bank.syx"));
+    const auto bytes = ReadAll(folder() / "bank.syx");
+    ASSERT_EQ(bytes.size(), 2240u);
+    EXPECT_EQ(bytes, vela::bankFile(vela::sim::factoryBank()));
+
+    DestroyWindow();
+    MakeWindow();
+    Import(PathOf("bank.syx")); // an empty bank asks nothing
+    ASSERT_EQ(probe().bank().count(), 32);
+    EXPECT_EQ(probe().bank().records(), vela::sim::factoryBank().records());
+    EXPECT_EQ(probe().list()->GetSelection(), 31);
+    EXPECT_EQ(probe().status(), "Received preset n. 31: Church Pipe ");
+}
+
+TEST_F(FilesTest, ASinglePresetMovesBetweenSlotsThroughAFile)
+{
+    Fill(32);
+    probe().SelectLine(7);
+    Export(ID_EXPORT_PRESET, PathOf("seven.syx"));
+    const auto bytes = ReadAll(folder() / "seven.syx");
+    ASSERT_EQ(bytes.size(), 70u);
+    EXPECT_EQ(bytes[4], 0x07);
+    EXPECT_EQ(bytes, vela::presetFile(7, vela::sim::factoryBank().record(7)));
+
+    probe().SelectLine(12);
+    dialogs().ExpectNo(kOverwritePreset);
+    Import(PathOf("seven.syx"));
+    EXPECT_EQ(probe().bank().records(), vela::sim::factoryBank().records());
+
+    dialogs().ExpectYes(kOverwritePreset);
+    Import(PathOf("seven.syx"));
+    EXPECT_EQ(probe().bank().record(12), vela::sim::factoryBank().record(7));
+    EXPECT_EQ(probe().bank().record(7), vela::sim::factoryBank().record(7));
+    EXPECT_EQ(probe().status(), "Received preset n. 12: Mono Drum   ");
+}
+
+TEST_F(FilesTest, ASinglePresetIntoAnEmptyBankBecomesTheFirst)
+{
+    WriteAll(folder() / "one.syx", vela::presetFile(20, vela::sim::factoryBank().record(20)));
+    Import(PathOf("one.syx"));
+    ASSERT_EQ(probe().bank().count(), 1);
+    EXPECT_EQ(probe().bank().record(0), vela::sim::factoryBank().record(20));
+    EXPECT_EQ(probe().list()->GetSelection(), 0);
+    EXPECT_EQ(probe().name()->GetValue(), "Auto Wah");
+}
+
+struct BadFile {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* message;
+};
+inline void PrintTo(const BadFile& c, std::ostream* out) { *out << c.what; }
+
+class ImportRefusal : public FilesTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(ImportRefusal, SaysWhyAndChangesNothing)
+{
+    Fill(32);
+    const auto before = probe().bank().records();
+    WriteAll(folder() / "bad.syx", GetParam().bytes);
+    dialogs().Expect(GetParam().message);
+    Import(PathOf("bad.syx"));
+    EXPECT_EQ(probe().bank().records(), before);
+    EXPECT_EQ(probe().list()->GetSelection(), 31);
+}
+
+namespace {
+std::vector<std::uint8_t> Bytes(std::size_t size, std::vector<std::uint8_t> start)
+{
+    std::vector<std::uint8_t> bytes = vela::bankFile(OtherBank());
+    bytes.resize(size, 0);
+    std::copy(start.begin(), start.end(), bytes.begin());
+    return bytes;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportRefusal,
+    ::testing::Values(BadFile{"Empty", {}, "Not a MIDI System Exclusive file!"},
+                      BadFile{"BankStartingF1", Bytes(2240, {0xF1}), "Not a MIDI System Exclusive file!"},
+                      BadFile{"PresetRequest", Bytes(70, {0xF0, 0x08, 0x45, 0x2B}), "Wrong file format!"},
+                      BadFile{"OtherMaker", Bytes(70, {0xF0, 0x41, 0x10, 0x1A}), "Wrong file format!"},
+                      BadFile{"SeventyOne", Bytes(71, {0xF0}), "Not a valid file!"},
+                      BadFile{"BankOneShort", Bytes(2239, {0xF0}), "Not a valid file!"},
+                      BadFile{"BankOneLonger", Bytes(2241, {0xF0}), "Not a valid file!"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(FilesTest, AFileThatCannotBeOpenedIsReported)
+{
+    Fill(3);
+    dialogs().Expect("Unable to open file!");
+    Import(PathOf("typed-but-missing.syx"));
+    dialogs().Expect("Unable to open file!");
+    Import(wxString(folder().string()));
+    EXPECT_EQ(probe().bank().count(), 3);
+}
+
+TEST_F(FilesTest, ABankFileIntoAPartlyFilledBankReplacesThenAppends)
+{
+    Fill(10);
+    WriteAll(folder() / "other.syx", vela::bankFile(OtherBank()));
+    dialogs().ExpectYes(kReplaceBank);
+    Import(PathOf("other.syx"));
+    EXPECT_EQ(probe().bank().records(), OtherBank().records());
+}
+
+TEST_F(FilesTest, ABankFileIntoAFullBankAsksFirst)
+{
+    Fill(32);
+    WriteAll(folder() / "other.syx", vela::bankFile(OtherBank()));
+    dialogs().ExpectNo(kReplaceBank);
+    Import(PathOf("other.syx"));
+    EXPECT_EQ(probe().bank().records(), vela::sim::factoryBank().records());
+    dialogs().ExpectYes(kReplaceBank);
+    Import(PathOf("other.syx"));
+    EXPECT_EQ(probe().bank().records(), OtherBank().records());
+}
+
+TEST_F(FilesTest, AForeignSliceIsReportedOnceAndTheImportGoesOn)
+{
+    auto bytes = vela::bankFile(OtherBank());
+    bytes[70 * 4 + 1] = 0x09;
+    WriteAll(folder() / "foreign.syx", bytes);
+
+    const vela::PresetBank factory = vela::sim::factoryBank();
+    const vela::PresetBank other = OtherBank();
+
+    // Into a full bank: slot 4 keeps its preset, the others are replaced.
+    Fill(32);
+    dialogs().ExpectYes(kReplaceBank);
+    dialogs().Expect("Invalid data");
+    Import(PathOf("foreign.syx"));
+    for (int slot = 0; slot < 32; ++slot) {
+        const Preset& expected = slot == 4 ? factory.record(4) : other.record(slot);
+        EXPECT_EQ(probe().bank().record(slot), expected) << "slot " << slot;
+    }
+    EXPECT_EQ(probe().status(), "Received preset n. 31: " + wxString(other.listLine(31)));
+
+    // Into an empty bank: the 31 good slices are appended in file order.
+    DestroyWindow();
+    MakeWindow();
+    dialogs().Expect("Invalid data");
+    Import(PathOf("foreign.syx"));
+    ASSERT_EQ(probe().bank().count(), 31);
+    for (int slot = 0; slot < 31; ++slot)
+        EXPECT_EQ(probe().bank().record(slot), other.record(slot < 4 ? slot : slot + 1)) << "slot " << slot;
+}
+
+TEST_F(FilesTest, AWriteThatFailsPartWayLeavesTheOldFileIntact)
+{
+    Fill(32);
+    const std::vector<std::uint8_t> old(70, 0x42);
+    WriteAll(folder() / "keep.syx", old);
+
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000; // the bank file is 2240 bytes
+    setrlimit(RLIMIT_FSIZE, &small);
+    dialogs().Expect(kCouldNotWrite);
+    Export(ID_EXPORT_BANK, PathOf("keep.syx"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, handler);
+
+    EXPECT_EQ(ReadAll(folder() / "keep.syx"), old);
+    EXPECT_FALSE(std::filesystem::exists(folder() / "keep.syx.part"));
+}
+
+TEST_F(FilesTest, AFolderChosenAsTheFileIsAWriteError)
+{
+    Fill(32);
+    std::filesystem::create_directory(folder() / "taken.syx");
+    dialogs().Expect(kCouldNotWrite);
+    Export(ID_EXPORT_BANK, PathOf("taken.syx"));
+}
+
+TEST_F(FilesTest, APathOfAnyLengthIsKeptWhole)
+{
+    Fill(32);
+    std::filesystem::path deep = folder();
+    for (int i = 0; i < 12; ++i)
+        deep /= std::string(60, static_cast<char>('a' + i));
+    std::filesystem::create_directories(deep);
+    const wxString path = wxString((deep / "bank.syx").string());
+    ASSERT_GT(path.length(), 600u);
+    Export(ID_EXPORT_BANK, path);
+    EXPECT_EQ(probe().filePath(), path);
+    EXPECT_EQ(ReadAll(deep / "bank.syx").size(), 2240u);
+}
+
+TEST_F(FilesTest, CancellingEitherChooserChangesNothing)
+{
+    Fill(32);
+    const auto before = probe().bank().records();
+    m_chooser.Answer("");
+    probe().Menu(ID_EXPORT_BANK);
+    m_chooser.Answer("");
+    probe().Menu(ID_IMPORT_SYSEX);
+    EXPECT_EQ(probe().bank().records(), before);
+    EXPECT_EQ(probe().filePath(), "");
+}
