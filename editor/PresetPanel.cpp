@@ -8,6 +8,7 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
+#include <wx/odcombo.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -28,7 +29,7 @@ constexpr char kUnsendableCharacter = '?';
 // of the toolkit's calls that raise no event.
 void SetSliderClamped(wxSlider* slider, int value) { slider->SetValue(std::min(value, slider->GetMax())); }
 
-void SelectOption(wxComboBox* choice, int index)
+void SelectOption(SettingChoice* choice, int index)
 {
     // An index the choice does not list leaves it without a selection; the
     // stored byte is then kept as it is by Write Preset.
@@ -61,7 +62,7 @@ void MainWindow::ShowPreset(int slot, bool announce)
         m_param2Label->SetLabel(kGenericLabels[1]);
         m_param3Label->SetLabel(kGenericLabels[2]);
         m_param3->SetRange(0, kSliderMax);
-        for (wxComboBox* choice : m_settings)
+        for (SettingChoice* choice : m_settings)
             choice->Enable();
     }
 
@@ -211,7 +212,7 @@ Preset MainWindow::PresetFromControls(int slot) const
                                                         : static_cast<std::uint8_t>(kUnsendableCharacter);
     }
 
-    const auto selectionOr = [](const wxComboBox* choice, std::uint8_t fallback) {
+    const auto selectionOr = [](const auto* choice, std::uint8_t fallback) {
         const int selection = choice->GetSelection();
         return selection == wxNOT_FOUND ? fallback : static_cast<std::uint8_t>(selection);
     };

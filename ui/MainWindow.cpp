@@ -15,6 +15,7 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/odcombo.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/statbmp.h>
@@ -254,7 +255,7 @@ void MainWindow::BuildControls()
                 continue;
             row->Add(new wxStaticText(this, wxID_ANY, kSettingCaptions[k], wxDefaultPosition, kSettingLabelSize),
                      all5);
-            m_settings[k] = new wxComboBox(this, ID_SETTING_BASE + k, wxEmptyString, wxDefaultPosition,
+            m_settings[k] = new SettingChoice(this, ID_SETTING_BASE + k, wxEmptyString, wxDefaultPosition,
                                            kSettingChoiceSize, 0, nullptr, wxCB_DROPDOWN | wxCB_READONLY);
             row->Add(m_settings[k], all5);
         }

@@ -17,6 +17,7 @@ class RtMidiOut;
 class wxButton;
 class wxCheckBox;
 class wxComboBox;
+class wxOwnerDrawnComboBox;
 class wxGauge;
 class wxListBox;
 class wxMenu;
@@ -30,6 +31,15 @@ namespace vela {
 class MidiInbox;
 class MidiErrorSink;
 } // namespace vela
+
+// The setting choices get 80 pixels. GTK's native drop-down spends half of
+// that on its button and cuts the option text; the toolkit's own drawn combo
+// box keeps the button narrow. Elsewhere the native one fits.
+#ifdef __WXGTK__
+using SettingChoice = wxOwnerDrawnComboBox;
+#else
+using SettingChoice = wxComboBox;
+#endif
 
 // The program's only top-level window. It owns the controls, the bank, the
 // MIDI objects and the link state for the whole run; its handlers live in the
@@ -171,7 +181,7 @@ private:
     wxSlider* m_param2 = nullptr;
     wxStaticText* m_param3Label = nullptr;
     wxSlider* m_param3 = nullptr;
-    std::array<wxComboBox*, 15> m_settings{};
+    std::array<SettingChoice*, 15> m_settings{};
     wxButton* m_moveUpButton = nullptr;
     wxButton* m_moveDownButton = nullptr;
     wxButton* m_initPresetButton = nullptr;

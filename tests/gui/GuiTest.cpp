@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/odcombo.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -365,7 +366,7 @@ void MainWindowProbe::PickEffect(int effect)
 
 void MainWindowProbe::PickSetting(int k, int option)
 {
-    wxComboBox* choice = setting(k);
+    SettingChoice* choice = setting(k);
     choice->SetSelection(option);
     wxCommandEvent event(wxEVT_COMBOBOX, ID_SETTING_BASE + k);
     event.SetEventObject(choice);

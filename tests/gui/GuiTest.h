@@ -120,7 +120,7 @@ public:
     wxSlider* level() const { return w->m_level; }
     wxSlider* param(int k) const;
     wxStaticText* paramLabel(int k) const;
-    wxComboBox* setting(int k) const { return w->m_settings.at(static_cast<std::size_t>(k)); }
+    SettingChoice* setting(int k) const { return w->m_settings.at(static_cast<std::size_t>(k)); }
     wxButton* button(int id) const;
     wxGauge* progress() const { return w->m_progress; }
     wxMenu* inputMenu() const { return w->m_inputPortMenu; }

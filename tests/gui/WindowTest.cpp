@@ -9,6 +9,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/odcombo.h>
 #include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -130,7 +131,7 @@ TEST_F(ShellTest, EveryControlHasItsIdentifierLabelSizeAndStartState)
         EXPECT_EQ(control->IsEnabled(), row.enabled);
     }
     for (int k = 0; k < 15; ++k) {
-        wxComboBox* choice = probe().setting(k);
+        SettingChoice* choice = probe().setting(k);
         EXPECT_EQ(choice->GetId(), ID_SETTING_BASE + k);
         EXPECT_EQ(choice->GetMinSize().x, 80);
         EXPECT_TRUE(choice->IsEnabled());
