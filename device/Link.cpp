@@ -1,5 +1,6 @@
 // MainWindow's link to the unit: connect, time-out, disconnect and sending.
 #include "device/IncomingHold.h"
+#include "app/ConfigFile.h"
 #include "device/MidiInbox.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"
@@ -78,6 +79,24 @@ void MainWindow::OnConnectTimer(wxTimerEvent&)
     m_connectButton->Enable();
 }
 
+namespace {
+
+// Ports are opened by number, and the numbers were taken at start-up. A port
+// that has gone since (an interface unplugged) must not silently turn into
+// whichever port now has its number.
+template <typename Midi>
+bool StillNamed(Midi& midi, int index, const std::string& name, bool cutSuffix)
+{
+    if (index < 0 || static_cast<unsigned int>(index) >= midi.getPortCount())
+        return false;
+    std::string current = midi.getPortName(static_cast<unsigned int>(index));
+    if (cutSuffix)
+        current = vela::cutInputPortSuffix(current, index);
+    return current == name;
+}
+
+} // namespace
+
 bool MainWindow::OpenInputPort()
 {
     m_midiIn->closePort();
@@ -86,8 +105,11 @@ bool MainWindow::OpenInputPort()
     m_midiErrors->clear();
     bool opened = false;
     try {
-        m_midiIn->openPort(static_cast<unsigned int>(m_inputPort), kInputPortName);
-        opened = m_midiIn->isPortOpen() && !m_midiErrors->take();
+        const std::string& name = m_inputPortNames.at(static_cast<std::size_t>(m_inputPort));
+        if (StillNamed(*m_midiIn, m_inputPort, name, true)) {
+            m_midiIn->openPort(static_cast<unsigned int>(m_inputPort), kInputPortName);
+            opened = m_midiIn->isPortOpen() && !m_midiErrors->take();
+        }
     } catch (const RtMidiError&) {
         opened = false;
     }
@@ -112,8 +134,11 @@ bool MainWindow::OpenOutputPort()
     m_midiErrors->clear();
     bool opened = false;
     try {
-        m_midiOut->openPort(static_cast<unsigned int>(m_outputPort), kOutputPortName);
-        opened = m_midiOut->isPortOpen() && !m_midiErrors->take();
+        const std::string& name = m_outputPortNames.at(static_cast<std::size_t>(m_outputPort));
+        if (StillNamed(*m_midiOut, m_outputPort, name, false)) {
+            m_midiOut->openPort(static_cast<unsigned int>(m_outputPort), kOutputPortName);
+            opened = m_midiOut->isPortOpen() && !m_midiErrors->take();
+        }
     } catch (const RtMidiError&) {
         opened = false;
     }

@@ -11,9 +11,11 @@
 #include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/slider.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
+#include <thread>
 #include <fstream>
 
 using gui::dialogs;
@@ -232,18 +234,44 @@ TEST_F(LinkTest, UploadSendsTheBankInSlotOrderPaced)
     StartWith();
     ConnectAndLoad();
     const std::size_t before = unit().received().size();
+    const vela::Preset firstBefore = probe().bank().record(0);
+
+    // While the upload holds the GUI thread the status bar must still repaint,
+    // and a message from the unit must wait until the upload is over.
+    int paints = 0;
+    bool bankTouchedDuringUpload = false;
+    wxStatusBar* statusBar = m_window->GetStatusBar();
+    const auto onPaint = [&](wxPaintEvent& event) {
+        ++paints;
+        bankTouchedDuringUpload |= probe().bank().record(0) != firstBefore;
+        event.Skip();
+    };
+    statusBar->Bind(wxEVT_PAINT, onPaint, wxID_ANY, wxID_ANY, nullptr);
+    std::thread unitSpeaks([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        vela::Preset other = firstBefore;
+        other[0] = 'Z';
+        probe().Receive(vela::presetDump(0, other)); // the MIDI thread's real path
+    });
+
     dialogs().ExpectYes("Upload all 32 presets and overwrite the existing ones?");
     probe().Click(ID_UPLOAD_BANK);
+    unitSpeaks.join();
+    statusBar->Unbind(wxEVT_PAINT, onPaint);
+    EXPECT_GE(paints, 10) << "the status bar did not repaint during the upload";
+    EXPECT_FALSE(bankTouchedDuringUpload) << "a message was applied in the middle of the upload";
     EXPECT_EQ(probe().status(), "Upload Bank done.");
     EXPECT_FALSE(probe().progress()->IsShown());
     EXPECT_TRUE(probe().button(ID_UPLOAD_BANK)->IsEnabled());
 
+    ASSERT_TRUE(gui::WaitFor([&] { return probe().bank().record(0)[0] == 'Z'; })) << "the waiting message was lost";
     ASSERT_TRUE(unit().WaitForReceived(before + 32)) << unit().received().size() - before << " dumps arrived";
     const auto received = unit().received();
     ASSERT_EQ(received.size(), before + 32);
     for (int slot = 0; slot < 32; ++slot) {
         const auto& logged = received[before + static_cast<std::size_t>(slot)];
-        EXPECT_EQ(logged.bytes, vela::presetDump(slot, probe().bank().record(slot))) << "slot " << slot;
+        const vela::Preset sent = slot == 0 ? firstBefore : probe().bank().record(slot);
+        EXPECT_EQ(logged.bytes, vela::presetDump(slot, sent)) << "slot " << slot;
         if (slot > 0) {
             // 150 ms apart when sent, less a JACK period of jitter.
             EXPECT_GE(logged.ms - received[before + static_cast<std::size_t>(slot) - 1].ms, 144.0) << slot;
@@ -429,4 +457,23 @@ TEST_F(LinkTest, ABankFromTheUnitGoesToAFileByteForByte)
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(bytes, vela::bankFile(vela::sim::factoryBank()));
+}
+
+TEST_F(LinkTest, APortGoneSinceStartUpIsReportedAndNeverMistaken)
+{
+    gui::VirtualPorts other("Other", 1, 1); // a port that could take the unit's number
+    StartWith();
+    const std::string name = unit().name();
+    unit().Kill();
+    gui::Pump(300);
+
+    dialogs().Expect("Unable to open MIDI Input port: " + name + " Out:port");
+    dialogs().Expect("Unable to open MIDI Output port: " + name + " In:port");
+    dialogs().Expect(kTimeOut);
+    probe().Click(ID_CONNECT);
+    EXPECT_FALSE(probe().inputOpen());
+    EXPECT_FALSE(probe().outputOpen());
+    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }, 3000));
+    EXPECT_FALSE(probe().connected());
+    EXPECT_TRUE(probe().button(ID_CONNECT)->IsEnabled());
 }
