@@ -15,7 +15,10 @@ void MainWindow::OnMidiInput(double, std::vector<unsigned char>* message, void* 
         static_cast<vela::MidiInbox*>(userData)->receive(*message);
 }
 
-void MainWindow::OnIncomingMessages(wxThreadEvent&) { DrainIncoming(); }
+void MainWindow::OnIncomingMessages(wxThreadEvent&)
+{
+    DrainIncoming();
+}
 
 void MainWindow::WakeIncoming()
 {

@@ -1,6 +1,6 @@
 // MainWindow's link to the unit: connect, time-out, disconnect and sending.
-#include "device/IncomingHold.h"
 #include "app/ConfigFile.h"
+#include "device/IncomingHold.h"
 #include "device/MidiInbox.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"
@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kVersionRequestPauseMs = 20; // the unit needs a moment after LinkControl 1
 constexpr int kConnectTimerPeriodMs = 100;
-constexpr int kTicksWithoutReply = 10;     // the 11th tick ends the attempt, 1.1 s in
+constexpr int kTicksWithoutReply = 10; // the 11th tick ends the attempt, 1.1 s in
 
 const char* const kInputPortName = "RtMidi Input";
 const char* const kOutputPortName = "RtMidi Output";
@@ -66,7 +66,10 @@ void MainWindow::OnConnect(wxCommandEvent&)
     m_connectTimer.Start(kConnectTimerPeriodMs, wxTIMER_CONTINUOUS);
 }
 
-void MainWindow::OnDisconnect(wxCommandEvent&) { Disconnect(); }
+void MainWindow::OnDisconnect(wxCommandEvent&)
+{
+    Disconnect();
+}
 
 void MainWindow::OnConnectTimer(wxTimerEvent&)
 {
@@ -84,8 +87,7 @@ namespace {
 // Ports are opened by number, and the numbers were taken at start-up. A port
 // that has gone since (an interface unplugged) must not silently turn into
 // whichever port now has its number.
-template <typename Midi>
-bool StillNamed(Midi& midi, int index, const std::string& name, bool cutSuffix)
+template <typename Midi> bool StillNamed(Midi& midi, int index, const std::string& name, bool cutSuffix)
 {
     if (index < 0 || static_cast<unsigned int>(index) >= midi.getPortCount())
         return false;
@@ -95,28 +97,36 @@ bool StillNamed(Midi& midi, int index, const std::string& name, bool cutSuffix)
     return current == name;
 }
 
-} // namespace
-
-bool MainWindow::OpenInputPort()
+// Opens the chosen port by number under the program's port name. With the
+// error callback installed RtMidi reports a failed open there instead of
+// throwing; the catch stays for a back end that still throws.
+template <typename Midi>
+bool OpenChosenPort(Midi& midi, int index, const std::string& name, const char* portName, bool cutSuffix,
+                    vela::MidiErrorSink& errors)
 {
-    m_midiIn->closePort();
-    // With the error callback installed RtMidi reports a failed open there
-    // instead of throwing; the catch stays for a back end that still throws.
-    m_midiErrors->clear();
+    midi.closePort();
+    errors.clear();
     bool opened = false;
     try {
-        const std::string& name = m_inputPortNames.at(static_cast<std::size_t>(m_inputPort));
-        if (StillNamed(*m_midiIn, m_inputPort, name, true)) {
-            m_midiIn->openPort(static_cast<unsigned int>(m_inputPort), kInputPortName);
-            opened = m_midiIn->isPortOpen() && !m_midiErrors->take();
+        if (StillNamed(midi, index, name, cutSuffix)) {
+            midi.openPort(static_cast<unsigned int>(index), portName);
+            opened = midi.isPortOpen() && !errors.take();
         }
     } catch (const RtMidiError&) {
         opened = false;
     }
-    if (!opened) {
-        m_midiIn->closePort();
-        ShowError(wxString::Format("Unable to open MIDI Input port: %s",
-                                   wxString::FromUTF8(m_inputPortNames.at(static_cast<std::size_t>(m_inputPort)))));
+    if (!opened)
+        midi.closePort();
+    return opened;
+}
+
+} // namespace
+
+bool MainWindow::OpenInputPort()
+{
+    const std::string& name = m_inputPortNames.at(static_cast<std::size_t>(m_inputPort));
+    if (!OpenChosenPort(*m_midiIn, m_inputPort, name, kInputPortName, true, *m_midiErrors)) {
+        ShowError(wxString::Format("Unable to open MIDI Input port: %s", wxString::FromUTF8(name)));
         return false;
     }
     m_midiIn->ignoreTypes(false, false, false);
@@ -130,22 +140,9 @@ bool MainWindow::OpenInputPort()
 
 bool MainWindow::OpenOutputPort()
 {
-    m_midiOut->closePort();
-    m_midiErrors->clear();
-    bool opened = false;
-    try {
-        const std::string& name = m_outputPortNames.at(static_cast<std::size_t>(m_outputPort));
-        if (StillNamed(*m_midiOut, m_outputPort, name, false)) {
-            m_midiOut->openPort(static_cast<unsigned int>(m_outputPort), kOutputPortName);
-            opened = m_midiOut->isPortOpen() && !m_midiErrors->take();
-        }
-    } catch (const RtMidiError&) {
-        opened = false;
-    }
-    if (!opened) {
-        m_midiOut->closePort();
-        ShowError(wxString::Format("Unable to open MIDI Output port: %s",
-                                   wxString::FromUTF8(m_outputPortNames.at(static_cast<std::size_t>(m_outputPort)))));
+    const std::string& name = m_outputPortNames.at(static_cast<std::size_t>(m_outputPort));
+    if (!OpenChosenPort(*m_midiOut, m_outputPort, name, kOutputPortName, false, *m_midiErrors)) {
+        ShowError(wxString::Format("Unable to open MIDI Output port: %s", wxString::FromUTF8(name)));
         return false;
     }
     return true;

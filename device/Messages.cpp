@@ -19,7 +19,10 @@ SysExMessage withHeader(Command command, std::initializer_list<std::uint8_t> dat
     return message;
 }
 
-std::uint8_t byteOf(int value) { return static_cast<std::uint8_t>(value); }
+std::uint8_t byteOf(int value)
+{
+    return static_cast<std::uint8_t>(value);
+}
 
 } // namespace
 
@@ -30,7 +33,10 @@ SysExMessage presetDump(int slot, const Preset& record)
     return message;
 }
 
-SysExMessage effectSelect(int effect) { return withHeader(Command::EffectSelect, {byteOf(effect)}); }
+SysExMessage effectSelect(int effect)
+{
+    return withHeader(Command::EffectSelect, {byteOf(effect)});
+}
 
 SysExMessage parameterChange(Parameter parameter, int value)
 {
@@ -42,9 +48,15 @@ SysExMessage settingChange(int setting, int optionIndex)
     return withHeader(Command::SettingChange, {byteOf(setting), byteOf(optionIndex)});
 }
 
-SysExMessage linkControl(std::uint8_t state) { return withHeader(Command::LinkControl, {state}); }
+SysExMessage linkControl(std::uint8_t state)
+{
+    return withHeader(Command::LinkControl, {state});
+}
 
-SysExMessage versionRequest() { return withHeader(Command::Version, {}); }
+SysExMessage versionRequest()
+{
+    return withHeader(Command::Version, {});
+}
 
 SysExMessage versionReply(const std::string& version)
 {
@@ -55,11 +67,20 @@ SysExMessage versionReply(const std::string& version)
     return message;
 }
 
-SysExMessage presetRequest(int slot) { return withHeader(Command::PresetRequest, {byteOf(slot)}); }
+SysExMessage presetRequest(int slot)
+{
+    return withHeader(Command::PresetRequest, {byteOf(slot)});
+}
 
-SysExMessage bankRequest() { return withHeader(Command::BankRequest, {}); }
+SysExMessage bankRequest()
+{
+    return withHeader(Command::BankRequest, {});
+}
 
-SysExMessage presetSelect(int slot) { return withHeader(Command::PresetSelect, {byteOf(slot)}); }
+SysExMessage presetSelect(int slot)
+{
+    return withHeader(Command::PresetSelect, {byteOf(slot)});
+}
 
 Incoming recognise(const std::uint8_t* bytes, std::size_t length)
 {

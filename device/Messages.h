@@ -74,12 +74,12 @@ SysExMessage presetSelect(int slot);
 // What a complete incoming message means to the editor.
 struct Incoming {
     enum class Kind {
-        Foreign,     // not of the family (or too short to tell): "Invalid data"
-        Malformed,   // the family's header, but shorter than its command reads
-        LinkClosed,  // LinkControl state 0
+        Foreign,    // not of the family (or too short to tell): "Invalid data"
+        Malformed,  // the family's header, but shorter than its command reads
+        LinkClosed, // LinkControl state 0
         VersionReply,
         PresetDump,
-        Ignored,     // the family's header, a command the editor does not act on
+        Ignored, // the family's header, a command the editor does not act on
     };
     Kind kind = Kind::Ignored;
     int slot = 0;        // PresetDump: byte 4, unchecked
@@ -89,7 +89,10 @@ struct Incoming {
 
 // Reads a message without ever reading past its end. Byte 0 is not examined.
 Incoming recognise(const std::uint8_t* bytes, std::size_t length);
-inline Incoming recognise(const SysExMessage& message) { return recognise(message.data(), message.size()); }
+inline Incoming recognise(const SysExMessage& message)
+{
+    return recognise(message.data(), message.size());
+}
 
 // True when every byte between the first and the last is a MIDI data byte
 // (0..127): anything else would cut the System Exclusive message on the wire.

@@ -17,7 +17,7 @@ namespace vela {
 // empty, wakes the GUI thread with a thread event. Thread events are not let
 // through by the paint-only yield of an upload, so nothing is applied there.
 class MidiInbox {
-public:
+  public:
     static constexpr int kWakeId = 1; // identifier of the wake-up thread event
 
     explicit MidiInbox(wxEvtHandler* gui) : m_gui(gui) {}
@@ -34,7 +34,7 @@ public:
 
     IncomingQueue& queue() { return m_queue; }
 
-private:
+  private:
     wxEvtHandler* m_gui;
     IncomingQueue m_queue;
 };
@@ -42,7 +42,7 @@ private:
 // Collects what RtMidi reports through its error callback. Once a callback is
 // installed RtMidi no longer throws, so every open and send checks here.
 class MidiErrorSink {
-public:
+  public:
     static void callback(RtMidiError::Type type, const std::string& text, void* sink)
     {
         static_cast<MidiErrorSink*>(sink)->report(type, text);
@@ -72,7 +72,7 @@ public:
         return text;
     }
 
-private:
+  private:
     std::mutex m_mutex;
     RtMidiError::Type m_type = RtMidiError::UNSPECIFIED;
     std::optional<std::string> m_text;

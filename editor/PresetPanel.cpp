@@ -27,7 +27,10 @@ constexpr char kUnsendableCharacter = '?';
 
 // Values set by the program never reach a handler: every setter here is one
 // of the toolkit's calls that raise no event.
-void SetSliderClamped(wxSlider* slider, int value) { slider->SetValue(std::min(value, slider->GetMax())); }
+void SetSliderClamped(wxSlider* slider, int value)
+{
+    slider->SetValue(std::min(value, slider->GetMax()));
+}
 
 void SelectOption(SettingChoice* choice, int index)
 {
@@ -36,11 +39,17 @@ void SelectOption(SettingChoice* choice, int index)
     choice->SetSelection(index < static_cast<int>(choice->GetCount()) ? index : wxNOT_FOUND);
 }
 
-wxString OnOff(bool on) { return on ? "ON" : "OFF"; }
+wxString OnOff(bool on)
+{
+    return on ? "ON" : "OFF";
+}
 
 } // namespace
 
-int MainWindow::SelectedSlot() const { return m_presetList->GetSelection(); }
+int MainWindow::SelectedSlot() const
+{
+    return m_presetList->GetSelection();
+}
 
 void MainWindow::ShowPreset(int slot, bool announce)
 {

@@ -28,6 +28,9 @@ void SetFileChooser(FileChooser chooser);
 wxString RunFileChooser(const FileChooserRequest& request);
 
 // A path of any length, in the platform's own encoding.
-inline std::filesystem::path ToFsPath(const wxString& path) { return std::filesystem::path(path.fn_str().data()); }
+inline std::filesystem::path ToFsPath(const wxString& path)
+{
+    return std::filesystem::path(path.fn_str().data());
+}
 
 } // namespace vela

@@ -21,12 +21,37 @@ vela::FileChooser& chooser()
     return current;
 }
 
+// What the user is told when a file is refused; nothing for an accepted one.
+const char* ImportRefusal(vela::SyxFile::Status status)
+{
+    using Status = vela::SyxFile::Status;
+    switch (status) {
+    case Status::CannotOpen:
+        return "Unable to open file!";
+    case Status::ShortRead:
+        return "Error while loading file!";
+    case Status::NotSysEx:
+        return "Not a MIDI System Exclusive file!";
+    case Status::WrongFormat:
+        return "Wrong file format!";
+    case Status::NotValid:
+        return "Not a valid file!";
+    case Status::SinglePreset:
+    case Status::Bank:
+        break;
+    }
+    return nullptr;
+}
+
 const char* const kCouldNotWrite = "Couldn't write file to disk!\n\nPlease check disk permissions or make sure that\n"
                                    "the file is not locked by another application.";
 
 } // namespace
 
-void vela::SetFileChooser(FileChooser replacement) { chooser() = std::move(replacement); }
+void vela::SetFileChooser(FileChooser replacement)
+{
+    chooser() = std::move(replacement);
+}
 
 wxString vela::RunFileChooser(const FileChooserRequest& request)
 {
@@ -89,24 +114,11 @@ void MainWindow::OnImportSysEx(wxCommandEvent&)
         return;
 
     vela::SyxFile file = vela::readSyxFile(vela::ToFsPath(m_filePath));
-    using Status = vela::SyxFile::Status;
-    switch (file.status) {
-    case Status::CannotOpen:
-        ShowError("Unable to open file!");
+    if (const char* refusal = ImportRefusal(file.status)) {
+        ShowError(refusal);
         return;
-    case Status::ShortRead:
-        ShowError("Error while loading file!");
-        return;
-    case Status::NotSysEx:
-        ShowError("Not a MIDI System Exclusive file!");
-        return;
-    case Status::WrongFormat:
-        ShowError("Wrong file format!");
-        return;
-    case Status::NotValid:
-        ShowError("Not a valid file!");
-        return;
-    case Status::SinglePreset: {
+    }
+    if (file.status == vela::SyxFile::Status::SinglePreset) {
         int target = 0;
         const int selected = SelectedSlot();
         if (selected != wxNOT_FOUND) {
@@ -124,14 +136,15 @@ void MainWindow::OnImportSysEx(wxCommandEvent&)
         ApplyDeviceMessage(std::move(file.bytes));
         return;
     }
-    case Status::Bank: {
-        if (m_bank.count() > 0 && !AskYesNo("This file appears to contain a whole bank.\nDo you wish to replace all presets?"))
-            return;
-        IncomingHold hold(*this);
-        for (std::size_t at = 0; at < vela::kBankFileLength; at += vela::kPresetFileLength)
-            ApplyDeviceMessage(vela::SysExMessage(file.bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                                                  file.bytes.begin() + static_cast<std::ptrdiff_t>(at + vela::kPresetFileLength)));
+
+    // A bank: each dump as a message of its own, in file order, unchecked
+    // here; the one path into the bank says what it makes of each.
+    if (m_bank.count() > 0 &&
+        !AskYesNo("This file appears to contain a whole bank.\nDo you wish to replace all presets?"))
         return;
-    }
+    IncomingHold hold(*this);
+    for (std::size_t at = 0; at < vela::kBankFileLength; at += vela::kPresetFileLength) {
+        const auto slice = file.bytes.begin() + static_cast<std::ptrdiff_t>(at);
+        ApplyDeviceMessage(vela::SysExMessage(slice, slice + static_cast<std::ptrdiff_t>(vela::kPresetFileLength)));
     }
 }

@@ -7,7 +7,10 @@
 
 namespace vela {
 
-std::vector<std::uint8_t> presetFile(int slot, const Preset& record) { return presetDump(slot, record); }
+std::vector<std::uint8_t> presetFile(int slot, const Preset& record)
+{
+    return presetDump(slot, record);
+}
 
 std::vector<std::uint8_t> bankFile(const PresetBank& bank)
 {
@@ -26,7 +29,8 @@ SyxFile::Status classifySyx(const std::uint8_t* bytes, std::size_t available, st
     if (fileSize == 0 || available == 0 || bytes[0] != sysex::kStart)
         return Status::NotSysEx;
     if (fileSize == kPresetFileLength) {
-        const bool isDump = available >= kPresetFileLength && bytes[sysex::kManufacturerOffset] == sysex::kManufacturer &&
+        const bool isDump = available >= kPresetFileLength &&
+                            bytes[sysex::kManufacturerOffset] == sysex::kManufacturer &&
                             bytes[sysex::kDeviceOffset] == sysex::kDevice &&
                             bytes[sysex::kCommandOffset] == static_cast<std::uint8_t>(Command::PresetDump);
         return isDump ? Status::SinglePreset : Status::WrongFormat;

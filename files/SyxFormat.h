@@ -11,7 +11,7 @@
 // back to back. The size alone tells the two apart.
 namespace vela {
 
-constexpr std::size_t kPresetFileLength = 70;                           // one PresetDump
+constexpr std::size_t kPresetFileLength = 70;                                   // one PresetDump
 constexpr std::size_t kBankFileLength = PresetBank::kSlots * kPresetFileLength; // 2240
 
 std::vector<std::uint8_t> presetFile(int slot, const Preset& record);

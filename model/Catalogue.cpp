@@ -58,14 +58,14 @@ const std::array<SettingDescriptor, SettingCatalogue::kCount> kSettings = {{
 } // namespace
 
 const std::array<std::uint8_t, kInitialPresetLength> InitialPreset = {
-    'I', 'n', 'i', 't', ' ', 'P', 'r', 'e', 's', 'e', 't', ' ', // name
-    0,                                                          // effect: ROTARY: ROCK 147
-    0,                                                          // overdrive off
-    0,                                                          // gain
-    100,                                                        // level
-    100, 24, 0,                                                 // parameters 1 to 3
-    0,                                                          // bypass off
-    2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 2, 1, 2, 1, 2,                // settings 0 to 14
+    'I', 'n', 'i', 't', ' ', 'P', 'r', 'e', 's', 'e', 't', ' ',          // name
+    0,                                                                   // effect: ROTARY: ROCK 147
+    0,                                                                   // overdrive off
+    0,                                                                   // gain
+    100,                                                                 // level
+    100, 24,  0,                                                         // parameters 1 to 3
+    0,                                                                   // bypass off
+    2,   2,   2,   2,   1,   1,   1,   1,   1,   1,   2,   1,   2, 1, 2, // settings 0 to 14
 };
 
 const EffectDescriptor& EffectCatalogue::row(int effect)

@@ -9,19 +9,19 @@
 namespace vela {
 
 struct EffectDescriptor {
-    const char* name;                 // 16 characters, blank-padded
+    const char* name;                  // 16 characters, blank-padded
     std::array<const char*, 3> labels; // 13 characters each, blank-padded
     std::array<std::uint8_t, 3> defaults;
 };
 
 struct SettingDescriptor {
-    const char* label;                 // 16 characters, blank-padded
-    std::uint8_t highestOption;        // 2 or 3
+    const char* label;                  // 16 characters, blank-padded
+    std::uint8_t highestOption;         // 2 or 3
     std::array<const char*, 4> options; // 6 characters each, blank-padded
 };
 
 class EffectCatalogue {
-public:
+  public:
     static constexpr int kCount = 27;
     // Effects up to this number turn parameter 3 into a SLOW/STOP/FAST switch.
     static constexpr int kLastSpeedSwitchEffect = 10;
@@ -39,7 +39,7 @@ public:
 };
 
 class SettingCatalogue {
-public:
+  public:
     static constexpr int kCount = 15;
     // Rows 0 to 11 drive the rotors; rows 12 to 14 are the reverb.
     static constexpr int kRotorSettingCount = 12;

@@ -55,9 +55,9 @@ const char* const kWidestCaption = "Freq. Mod. Amount:";
 
 // The panel's own captions for the fifteen settings.
 const char* const kSettingCaptions[vela::SettingCatalogue::kCount] = {
-    "Horn Slow Speed:", "Horn Fast Speed:", "Bass Slow Speed:",   "Bass Fast Speed:",  "Horn Ramp Up:",
-    "Horn Ramp Down:",  "Bass Ramp Up:",    "Bass Ramp Down:",    "Freq. Mod. Amount:", "Crossover Cutoff:",
-    "Horn Resonance:",  "Horn Timbre:",     "Reverb Length:",     "Reverb Tone:",      "Reverb Gain:",
+    "Horn Slow Speed:", "Horn Fast Speed:", "Bass Slow Speed:", "Bass Fast Speed:",   "Horn Ramp Up:",
+    "Horn Ramp Down:",  "Bass Ramp Up:",    "Bass Ramp Down:",  "Freq. Mod. Amount:", "Crossover Cutoff:",
+    "Horn Resonance:",  "Horn Timbre:",     "Reverb Length:",   "Reverb Tone:",       "Reverb Gain:",
 };
 
 // Settings per editor row: 4, 4, 4 and 3.
@@ -95,10 +95,10 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
     EVT_COMBOBOX(ID_EFFECT, MainWindow::OnEffectSelected)
     EVT_TEXT_MAXLEN(ID_PRESET_NAME, MainWindow::OnPresetNameMaxLength)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-                       const wxSize& size, long style, const wxString& name)
+    MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                           const wxSize& size, long style, const wxString& name)
     : wxFrame(parent, id, title, pos, size, style, name), m_connectTimer(this, ID_CONNECT_TIMER),
       m_inbox(std::make_unique<vela::MidiInbox>(this)), m_midiErrors(std::make_unique<vela::MidiErrorSink>())
 {
@@ -210,8 +210,8 @@ void MainWindow::BuildControls()
 
     // Work row: the preset list and the editor column.
     auto* workRow = new wxBoxSizer(wxHORIZONTAL);
-    m_presetList = new wxListBox(this, ID_PRESET_LIST, wxDefaultPosition, kListSize, 0, nullptr,
-                                 wxLB_SINGLE | wxLB_ALWAYS_SB);
+    m_presetList =
+        new wxListBox(this, ID_PRESET_LIST, wxDefaultPosition, kListSize, 0, nullptr, wxLB_SINGLE | wxLB_ALWAYS_SB);
     workRow->Add(m_presetList, wxSizerFlags(0));
     auto* editor = new wxBoxSizer(wxVERTICAL);
 
@@ -233,8 +233,8 @@ void MainWindow::BuildControls()
     auto* row2 = new wxBoxSizer(wxHORIZONTAL);
     auto addSlider = [&](wxStaticText* label, int id) {
         row2->Add(label, all5);
-        auto* slider = new wxSlider(this, id, kSliderStart, 0, kSliderMax, wxDefaultPosition, kSliderSize,
-                                    wxSL_HORIZONTAL);
+        auto* slider =
+            new wxSlider(this, id, kSliderStart, 0, kSliderMax, wxDefaultPosition, kSliderSize, wxSL_HORIZONTAL);
         row2->Add(slider, all5);
         return slider;
     };
@@ -253,10 +253,9 @@ void MainWindow::BuildControls()
         for (int k : settings) {
             if (k < 0)
                 continue;
-            row->Add(new wxStaticText(this, wxID_ANY, kSettingCaptions[k], wxDefaultPosition, kSettingLabelSize),
-                     all5);
+            row->Add(new wxStaticText(this, wxID_ANY, kSettingCaptions[k], wxDefaultPosition, kSettingLabelSize), all5);
             m_settings[k] = new SettingChoice(this, ID_SETTING_BASE + k, wxEmptyString, wxDefaultPosition,
-                                           kSettingChoiceSize, 0, nullptr, wxCB_DROPDOWN | wxCB_READONLY);
+                                              kSettingChoiceSize, 0, nullptr, wxCB_DROPDOWN | wxCB_READONLY);
             row->Add(m_settings[k], all5);
         }
         editor->Add(row, wxSizerFlags(0));
@@ -333,7 +332,10 @@ void MainWindow::FillChoicesFromCatalogue()
             m_settings[k]->Append(vela::SettingCatalogue::optionText(k, index));
 }
 
-void MainWindow::SetStatus(const wxString& text) { SetStatusText(text, 0); }
+void MainWindow::SetStatus(const wxString& text)
+{
+    SetStatusText(text, 0);
+}
 
 void MainWindow::ShowError(const wxString& text)
 {
@@ -347,4 +349,7 @@ bool MainWindow::AskYesNo(const wxString& text)
     return dialog.ShowModal() == wxID_YES;
 }
 
-void MainWindow::OnQuit(wxCommandEvent&) { Close(true); }
+void MainWindow::OnQuit(wxCommandEvent&)
+{
+    Close(true);
+}

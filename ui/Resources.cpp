@@ -17,9 +17,15 @@ wxBitmap decodeBmp(const unsigned char* data, std::size_t size)
 
 } // namespace
 
-wxBitmap Banner() { return decodeBmp(embedded::banner_bmp, embedded::banner_bmp_size); }
+wxBitmap Banner()
+{
+    return decodeBmp(embedded::banner_bmp, embedded::banner_bmp_size);
+}
 
-wxBitmap AboutPicture() { return decodeBmp(embedded::about_bmp, embedded::about_bmp_size); }
+wxBitmap AboutPicture()
+{
+    return decodeBmp(embedded::about_bmp, embedded::about_bmp_size);
+}
 
 wxIcon Icon()
 {

@@ -127,8 +127,8 @@ TEST(InitialPreset, HoldsTheDocumentedThirtyFiveBytes)
 {
     // name, effect, overdrive, gain, level, params 1-3, bypass, settings 0-14
     const std::uint8_t documented[] = {'I', 'n', 'i', 't', ' ', 'P', 'r', 'e', 's', 'e', 't', ' ',
-                                       0,   0,   0,   100, 100, 24,  0,   0,
-                                       2,   2,   2,   2,   1,   1,   1,   1,   1,   1,   2,   1,   2,   1,   2};
+                                       0,   0,   0,   100, 100, 24,  0,   0,   2,   2,   2,   2,
+                                       1,   1,   1,   1,   1,   1,   2,   1,   2,   1,   2};
     ASSERT_EQ(sizeof(documented), InitialPreset.size());
     for (std::size_t i = 0; i < InitialPreset.size(); ++i)
         EXPECT_EQ(InitialPreset[i], documented[i]) << "byte " << i;

@@ -20,8 +20,12 @@ TEST(Messages, BuildersProduceTheUnitsBytes)
         {"EffectSelect 16", effectSelect(16), {0xF0, 0x08, 0x45, 0x1C, 0x10, 0xF7}},
         {"bypass on", parameterChange(Parameter::Bypass, 1), {0xF0, 0x08, 0x45, 0x1D, 0x00, 0x01, 0xF7}},
         {"overdrive on", parameterChange(Parameter::Overdrive, 1), {0xF0, 0x08, 0x45, 0x1D, 0x01, 0x01, 0xF7}},
-        {"param 3 STOP", parameterChange(Parameter::Param3, 1 * kSpeedSwitchStep), {0xF0, 0x08, 0x45, 0x1D, 0x06, 0x3F, 0xF7}},
-        {"param 3 FAST", parameterChange(Parameter::Param3, 2 * kSpeedSwitchStep), {0xF0, 0x08, 0x45, 0x1D, 0x06, 0x7E, 0xF7}},
+        {"param 3 STOP",
+         parameterChange(Parameter::Param3, 1 * kSpeedSwitchStep),
+         {0xF0, 0x08, 0x45, 0x1D, 0x06, 0x3F, 0xF7}},
+        {"param 3 FAST",
+         parameterChange(Parameter::Param3, 2 * kSpeedSwitchStep),
+         {0xF0, 0x08, 0x45, 0x1D, 0x06, 0x7E, 0xF7}},
         {"SettingChange", settingChange(14, 3), {0xF0, 0x08, 0x45, 0x1E, 0x0E, 0x03, 0xF7}},
         {"LinkControl open", linkControl(kLinkOpen), {0xF0, 0x08, 0x45, 0x1F, 0x01, 0xF7}},
         {"LinkControl closed", linkControl(kLinkClosed), {0xF0, 0x08, 0x45, 0x1F, 0x00, 0xF7}},
@@ -70,8 +74,10 @@ struct RecogniseCase {
     SysExMessage message;
     Incoming::Kind kind;
 };
-inline void PrintTo(const RecogniseCase& c, std::ostream* out) { *out << c.what; }
-
+inline void PrintTo(const RecogniseCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 class Recognise : public ::testing::TestWithParam<RecogniseCase> {};
 

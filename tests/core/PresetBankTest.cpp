@@ -34,8 +34,10 @@ struct StoreCase {
     bool expectedAppend;
     int expectedCount;
 };
-inline void PrintTo(const StoreCase& c, std::ostream* out) { *out << c.what; }
-
+inline void PrintTo(const StoreCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 class PresetBankStore : public ::testing::TestWithParam<StoreCase> {};
 
@@ -117,11 +119,8 @@ struct NameCase {
 TEST(PresetBank, ListLineIsTheNameUpToTheFirstZeroByte)
 {
     const NameCase cases[] = {
-        {"Init Preset ", "Init Preset "},
-        {"ABC         ", "ABC         "},
-        {"AB\0\0\0\0\0\0\0\0\0\0", "AB"},
-        {"\0\0\0\0\0\0\0\0\0\0\0\0", ""},
-        {"Full Name 12", "Full Name 12"},
+        {"Init Preset ", "Init Preset "}, {"ABC         ", "ABC         "}, {"AB\0\0\0\0\0\0\0\0\0\0", "AB"},
+        {"\0\0\0\0\0\0\0\0\0\0\0\0", ""}, {"Full Name 12", "Full Name 12"},
     };
     PresetBank bank;
     for (const NameCase& c : cases) {

@@ -18,7 +18,7 @@ const std::vector<std::uint8_t> kNew(2240, 0x22);
 // Lowers the process's file-size limit for one test. Without SIGXFSZ being
 // ignored the kernel would end the process instead of failing the write.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &m_saved);
@@ -33,12 +33,15 @@ public:
         std::signal(SIGXFSZ, m_handler);
     }
 
-private:
+  private:
     rlimit m_saved{};
     void (*m_handler)(int) = nullptr;
 };
 
-bool runningAsRoot() { return geteuid() == 0; }
+bool runningAsRoot()
+{
+    return geteuid() == 0;
+}
 
 } // namespace
 

@@ -68,8 +68,10 @@ struct ClassifyCase {
     std::vector<std::pair<std::size_t, std::uint8_t>> patches; // applied to a valid file of that size
     Status expected;
 };
-inline void PrintTo(const ClassifyCase& c, std::ostream* out) { *out << c.what; }
-
+inline void PrintTo(const ClassifyCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 class SyxClassify : public ::testing::TestWithParam<ClassifyCase> {};
 
@@ -87,21 +89,20 @@ TEST_P(SyxClassify, AppliesTheChecksInOrder)
     EXPECT_EQ(readSyxFile(path).status, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SyxClassify,
-    ::testing::Values(ClassifyCase{"Empty", 0, {}, Status::NotSysEx},
-                      ClassifyCase{"BankStartingF1", 2240, {{0, 0xF1}}, Status::NotSysEx},
-                      ClassifyCase{"OddSizeWithoutF0", 71, {{0, 0x41}}, Status::NotSysEx},
-                      ClassifyCase{"PresetRequestSaved", 70, {{3, 0x2B}}, Status::WrongFormat},
-                      ClassifyCase{"OtherMaker", 70, {{1, 0x09}}, Status::WrongFormat},
-                      ClassifyCase{"WrongDevice", 70, {{2, 0x46}}, Status::WrongFormat},
-                      ClassifyCase{"SeventyOne", 71, {}, Status::NotValid},
-                      ClassifyCase{"BankOneShort", 2239, {}, Status::NotValid},
-                      ClassifyCase{"BankOneLonger", 2241, {}, Status::NotValid},
-                      ClassifyCase{"SingleByteF0", 1, {}, Status::NotValid},
-                      ClassifyCase{"Single", 70, {}, Status::SinglePreset},
-                      ClassifyCase{"BankWithForeignSlice", 2240, {{281, 0x09}}, Status::Bank}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, SyxClassify,
+                         ::testing::Values(ClassifyCase{"Empty", 0, {}, Status::NotSysEx},
+                                           ClassifyCase{"BankStartingF1", 2240, {{0, 0xF1}}, Status::NotSysEx},
+                                           ClassifyCase{"OddSizeWithoutF0", 71, {{0, 0x41}}, Status::NotSysEx},
+                                           ClassifyCase{"PresetRequestSaved", 70, {{3, 0x2B}}, Status::WrongFormat},
+                                           ClassifyCase{"OtherMaker", 70, {{1, 0x09}}, Status::WrongFormat},
+                                           ClassifyCase{"WrongDevice", 70, {{2, 0x46}}, Status::WrongFormat},
+                                           ClassifyCase{"SeventyOne", 71, {}, Status::NotValid},
+                                           ClassifyCase{"BankOneShort", 2239, {}, Status::NotValid},
+                                           ClassifyCase{"BankOneLonger", 2241, {}, Status::NotValid},
+                                           ClassifyCase{"SingleByteF0", 1, {}, Status::NotValid},
+                                           ClassifyCase{"Single", 70, {}, Status::SinglePreset},
+                                           ClassifyCase{"BankWithForeignSlice", 2240, {{281, 0x09}}, Status::Bank}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(SyxFormat, MissingFileAndFolderCannotBeOpened)
 {

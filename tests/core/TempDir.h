@@ -9,7 +9,7 @@
 
 // A private folder for one test, removed with everything in it afterwards.
 class TempDir {
-public:
+  public:
     TempDir()
     {
         std::random_device random;
@@ -19,8 +19,8 @@ public:
     ~TempDir()
     {
         std::error_code error;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, error);
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     error);
         std::filesystem::remove_all(m_path, error);
     }
     TempDir(const TempDir&) = delete;
@@ -43,6 +43,6 @@ public:
         return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
     }
 
-private:
+  private:
     std::filesystem::path m_path;
 };

@@ -9,8 +9,8 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/odcombo.h>
 #include <wx/listbox.h>
+#include <wx/odcombo.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -34,7 +34,7 @@ Preset Named(const std::string& name)
 
 // Counts every control event that reaches the window, whoever raised it.
 class EventSpy {
-public:
+  public:
     explicit EventSpy(wxWindow* window) : m_window(window)
     {
         for (auto type : {wxEVT_SLIDER, wxEVT_CHECKBOX, wxEVT_COMBOBOX, wxEVT_LISTBOX, wxEVT_TEXT})
@@ -48,7 +48,7 @@ public:
     int count() const { return m_count; }
     const std::vector<int>& values() const { return m_values; }
 
-private:
+  private:
     void OnEvent(wxCommandEvent& event)
     {
         ++m_count;
@@ -61,7 +61,7 @@ private:
 };
 
 class EditorTest : public gui::WindowTest {
-protected:
+  protected:
     // A bank filled through the one path into it, as an import would.
     void Fill(int count)
     {
@@ -73,7 +73,7 @@ protected:
 
 // The editor connected to the simulated unit, whose log shows what was sent.
 class EditorLinkTest : public EditorTest {
-protected:
+  protected:
     void SetUp() override
     {
         EditorTest::SetUp();
@@ -174,12 +174,9 @@ TEST_F(EditorTest, PickingAnEffectRelabelsAndResetsTheParameters)
         bool rotor;
     };
     const Case cases[] = {
-        {16, 127, {40, 64, 80}, "ECHO TIME    ", false},
-        {12, 127, {64, 64, 24}, "REVERB       ", false},
-        {9, 2, {64, 24, 0}, "SPEED        ", false},
-        {8, 2, {64, 24, 0}, "SPEED        ", true},
-        {11, 127, {64, 24, 0}, "ROTARY SPEED ", false},
-        {25, 127, {0, 0, 0}, "             ", false},
+        {16, 127, {40, 64, 80}, "ECHO TIME    ", false}, {12, 127, {64, 64, 24}, "REVERB       ", false},
+        {9, 2, {64, 24, 0}, "SPEED        ", false},     {8, 2, {64, 24, 0}, "SPEED        ", true},
+        {11, 127, {64, 24, 0}, "ROTARY SPEED ", false},  {25, 127, {0, 0, 0}, "             ", false},
         {0, 2, {100, 24, 0}, "SPEED        ", true},
     };
     for (const Case& c : cases) {
@@ -213,8 +210,8 @@ TEST_F(EditorTest, ValuesOutsideTheirRangesShowSafelyAndAreKeptOnWrite)
 {
     MakeWindow();
     Preset odd = Named("Odd");
-    odd[Preset::kEffect] = 30;       // no such effect
-    odd[Preset::kSettings + 4] = 7;  // a ramp has three options
+    odd[Preset::kEffect] = 30;      // no such effect
+    odd[Preset::kSettings + 4] = 7; // a ramp has three options
     odd[Preset::kGain] = 200;
     probe().Apply(vela::presetDump(0, odd));
 
@@ -372,30 +369,52 @@ TEST_F(EditorLinkTest, LiveEditsSendTheirMessagesAndStatusTexts)
         const char* status; // nullptr: not touched
     };
     const Case cases[] = {
-        {"bypass on", [](auto& p) { p.ToggleByUser(ID_BYPASS, true); }, {0xF0, 0x08, 0x45, 0x1D, 0x00, 0x01, 0xF7},
+        {"bypass on",
+         [](auto& p) { p.ToggleByUser(ID_BYPASS, true); },
+         {0xF0, 0x08, 0x45, 0x1D, 0x00, 0x01, 0xF7},
          "Bypass: ON"},
-        {"overdrive on", [](auto& p) { p.ToggleByUser(ID_OVERDRIVE, true); },
-         {0xF0, 0x08, 0x45, 0x1D, 0x01, 0x01, 0xF7}, "Overdrive: ON"},
-        {"overdrive off", [](auto& p) { p.ToggleByUser(ID_OVERDRIVE, false); },
-         {0xF0, 0x08, 0x45, 0x1D, 0x01, 0x00, 0xF7}, "Overdrive: OFF"},
-        {"gain", [](auto& p) { p.SetSliderByUser(ID_GAIN, 77); }, {0xF0, 0x08, 0x45, 0x1D, 0x02, 0x4D, 0xF7},
+        {"overdrive on",
+         [](auto& p) { p.ToggleByUser(ID_OVERDRIVE, true); },
+         {0xF0, 0x08, 0x45, 0x1D, 0x01, 0x01, 0xF7},
+         "Overdrive: ON"},
+        {"overdrive off",
+         [](auto& p) { p.ToggleByUser(ID_OVERDRIVE, false); },
+         {0xF0, 0x08, 0x45, 0x1D, 0x01, 0x00, 0xF7},
+         "Overdrive: OFF"},
+        {"gain",
+         [](auto& p) { p.SetSliderByUser(ID_GAIN, 77); },
+         {0xF0, 0x08, 0x45, 0x1D, 0x02, 0x4D, 0xF7},
          "Slider: Gain, value: 77"},
-        {"level", [](auto& p) { p.SetSliderByUser(ID_LEVEL, 3); }, {0xF0, 0x08, 0x45, 0x1D, 0x03, 0x03, 0xF7},
+        {"level",
+         [](auto& p) { p.SetSliderByUser(ID_LEVEL, 3); },
+         {0xF0, 0x08, 0x45, 0x1D, 0x03, 0x03, 0xF7},
          "Slider: Level, value: 3"},
-        {"param 1", [](auto& p) { p.SetSliderByUser(ID_PARAM1, 127); }, {0xF0, 0x08, 0x45, 0x1D, 0x04, 0x7F, 0xF7},
+        {"param 1",
+         [](auto& p) { p.SetSliderByUser(ID_PARAM1, 127); },
+         {0xF0, 0x08, 0x45, 0x1D, 0x04, 0x7F, 0xF7},
          "Slider: Parameter 1, value: 127"},
-        {"param 2", [](auto& p) { p.SetSliderByUser(ID_PARAM2, 0); }, {0xF0, 0x08, 0x45, 0x1D, 0x05, 0x00, 0xF7},
+        {"param 2",
+         [](auto& p) { p.SetSliderByUser(ID_PARAM2, 0); },
+         {0xF0, 0x08, 0x45, 0x1D, 0x05, 0x00, 0xF7},
          "Slider: Parameter 2, value: 0"},
         {"pick ROTARY: ROCK 1", [](auto& p) { p.PickEffect(5); }, {0xF0, 0x08, 0x45, 0x1C, 0x05, 0xF7}, nullptr},
-        {"switch STOP", [](auto& p) { p.SetSliderByUser(ID_PARAM3, 1); }, {0xF0, 0x08, 0x45, 0x1D, 0x06, 0x3F, 0xF7},
+        {"switch STOP",
+         [](auto& p) { p.SetSliderByUser(ID_PARAM3, 1); },
+         {0xF0, 0x08, 0x45, 0x1D, 0x06, 0x3F, 0xF7},
          "Slider: Parameter 3, value: STOP"},
-        {"switch FAST", [](auto& p) { p.SetSliderByUser(ID_PARAM3, 2); }, {0xF0, 0x08, 0x45, 0x1D, 0x06, 0x7E, 0xF7},
+        {"switch FAST",
+         [](auto& p) { p.SetSliderByUser(ID_PARAM3, 2); },
+         {0xF0, 0x08, 0x45, 0x1D, 0x06, 0x7E, 0xF7},
          "Slider: Parameter 3, value: FAST"},
-        {"switch SLOW", [](auto& p) { p.SetSliderByUser(ID_PARAM3, 0); }, {0xF0, 0x08, 0x45, 0x1D, 0x06, 0x00, 0xF7},
+        {"switch SLOW",
+         [](auto& p) { p.SetSliderByUser(ID_PARAM3, 0); },
+         {0xF0, 0x08, 0x45, 0x1D, 0x06, 0x00, 0xF7},
          "Slider: Parameter 3, value: SLOW"},
         {"pick AMP: STACK", [](auto& p) { p.PickEffect(12); }, {0xF0, 0x08, 0x45, 0x1C, 0x0C, 0xF7}, nullptr},
-        {"param 3 value", [](auto& p) { p.SetSliderByUser(ID_PARAM3, 100); },
-         {0xF0, 0x08, 0x45, 0x1D, 0x06, 0x64, 0xF7}, "Slider: Parameter 3, value: 100"},
+        {"param 3 value",
+         [](auto& p) { p.SetSliderByUser(ID_PARAM3, 100); },
+         {0xF0, 0x08, 0x45, 0x1D, 0x06, 0x64, 0xF7},
+         "Slider: Parameter 3, value: 100"},
         {"reverb gain", [](auto& p) { p.PickSetting(14, 3); }, {0xF0, 0x08, 0x45, 0x1E, 0x0E, 0x03, 0xF7}, nullptr},
         {"horn slow", [](auto& p) { p.PickSetting(0, 1); }, {0xF0, 0x08, 0x45, 0x1E, 0x00, 0x01, 0xF7}, nullptr},
     };

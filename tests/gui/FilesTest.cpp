@@ -53,7 +53,7 @@ vela::PresetBank OtherBank()
 }
 
 class FilesTest : public gui::WindowTest {
-protected:
+  protected:
     void SetUp() override
     {
         gui::WindowTest::SetUp();
@@ -176,7 +176,10 @@ struct BadFile {
     std::vector<std::uint8_t> bytes;
     const char* message;
 };
-inline void PrintTo(const BadFile& c, std::ostream* out) { *out << c.what; }
+inline void PrintTo(const BadFile& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 class ImportRefusal : public FilesTest, public ::testing::WithParamInterface<BadFile> {};
 

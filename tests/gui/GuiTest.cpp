@@ -10,10 +10,10 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/odcombo.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/odcombo.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -178,8 +178,8 @@ SimulatedUnit::SimulatedUnit(std::vector<std::string> options)
     std::filesystem::remove(m_log);
     std::filesystem::remove(ready);
 
-    std::vector<std::string> args = {VELA_UNIT_SIM_PATH, "--api", "jack", "--name", m_name,
-                                     "--log", m_log.string(), "--ready", ready.string()};
+    std::vector<std::string> args = {VELA_UNIT_SIM_PATH, "--api",   "jack",        "--name", m_name, "--log",
+                                     m_log.string(),     "--ready", ready.string()};
     args.insert(args.end(), options.begin(), options.end());
 
     m_pid = fork();
@@ -286,7 +286,10 @@ VirtualPorts::VirtualPorts(const std::string& client, int outputs, int inputs) :
 
 VirtualPorts::~VirtualPorts() = default;
 
-bool JackAvailable() { return std::getenv("VELA_JACK_SERVER") != nullptr; }
+bool JackAvailable()
+{
+    return std::getenv("VELA_JACK_SERVER") != nullptr;
+}
 
 std::string HexOf(const vela::SysExMessage& bytes)
 {
@@ -313,9 +316,15 @@ vela::SysExMessage FromHex(const std::string& text)
 
 } // namespace gui
 
-wxString MainWindowProbe::status() const { return w->GetStatusBar()->GetStatusText(0); }
+wxString MainWindowProbe::status() const
+{
+    return w->GetStatusBar()->GetStatusText(0);
+}
 
-wxString MainWindowProbe::connectionLabel() const { return w->m_connectionLabel->GetLabel(); }
+wxString MainWindowProbe::connectionLabel() const
+{
+    return w->m_connectionLabel->GetLabel();
+}
 
 wxSlider* MainWindowProbe::param(int k) const
 {
@@ -329,7 +338,10 @@ wxStaticText* MainWindowProbe::paramLabel(int k) const
     return labels[k - 1];
 }
 
-wxButton* MainWindowProbe::button(int id) const { return wxDynamicCast(w->FindWindow(id), wxButton); }
+wxButton* MainWindowProbe::button(int id) const
+{
+    return wxDynamicCast(w->FindWindow(id), wxButton);
+}
 
 void MainWindowProbe::Click(int buttonId)
 {
@@ -346,52 +358,54 @@ void MainWindowProbe::Menu(int menuId)
     w->ProcessWindowEvent(event);
 }
 
+namespace {
+
+// Sets a control as the user would and raises the event the user's change
+// raises, through the window's routing table.
+template <typename Control, typename Value>
+void SetByUser(Control* control, wxEventType type, Value value, int eventInt)
+{
+    control->SetValue(value);
+    wxCommandEvent event(type, control->GetId());
+    event.SetEventObject(control);
+    event.SetInt(eventInt);
+    control->ProcessWindowEvent(event);
+}
+
+template <typename Control> void PickByUser(Control* control, wxEventType type, int index)
+{
+    control->SetSelection(index);
+    wxCommandEvent event(type, control->GetId());
+    event.SetEventObject(control);
+    event.SetInt(index);
+    control->ProcessWindowEvent(event);
+}
+
+} // namespace
+
 void MainWindowProbe::SelectLine(int line)
 {
-    w->m_presetList->SetSelection(line);
-    wxCommandEvent event(wxEVT_LISTBOX, ID_PRESET_LIST);
-    event.SetEventObject(w->m_presetList);
-    event.SetInt(line);
-    w->m_presetList->ProcessWindowEvent(event);
+    PickByUser(w->m_presetList, wxEVT_LISTBOX, line);
 }
 
 void MainWindowProbe::PickEffect(int effect)
 {
-    w->m_effect->SetSelection(effect);
-    wxCommandEvent event(wxEVT_COMBOBOX, ID_EFFECT);
-    event.SetEventObject(w->m_effect);
-    event.SetInt(effect);
-    w->m_effect->ProcessWindowEvent(event);
+    PickByUser(w->m_effect, wxEVT_COMBOBOX, effect);
 }
 
 void MainWindowProbe::PickSetting(int k, int option)
 {
-    SettingChoice* choice = setting(k);
-    choice->SetSelection(option);
-    wxCommandEvent event(wxEVT_COMBOBOX, ID_SETTING_BASE + k);
-    event.SetEventObject(choice);
-    event.SetInt(option);
-    choice->ProcessWindowEvent(event);
+    PickByUser(setting(k), wxEVT_COMBOBOX, option);
 }
 
 void MainWindowProbe::SetSliderByUser(int id, int value)
 {
-    auto* slider = wxDynamicCast(w->FindWindow(id), wxSlider);
-    slider->SetValue(value);
-    wxCommandEvent event(wxEVT_SLIDER, id);
-    event.SetEventObject(slider);
-    event.SetInt(value);
-    slider->ProcessWindowEvent(event);
+    SetByUser(wxDynamicCast(w->FindWindow(id), wxSlider), wxEVT_SLIDER, value, value);
 }
 
 void MainWindowProbe::ToggleByUser(int id, bool on)
 {
-    auto* box = wxDynamicCast(w->FindWindow(id), wxCheckBox);
-    box->SetValue(on);
-    wxCommandEvent event(wxEVT_CHECKBOX, id);
-    event.SetEventObject(box);
-    event.SetInt(on ? 1 : 0);
-    box->ProcessWindowEvent(event);
+    SetByUser(wxDynamicCast(w->FindWindow(id), wxCheckBox), wxEVT_CHECKBOX, on, on ? 1 : 0);
 }
 
 void MainWindowProbe::ChoosePorts(const std::string& inputName, const std::string& outputName)
@@ -413,7 +427,10 @@ void MainWindowProbe::ReportMidiError(const std::string& text)
     vela::MidiErrorSink::callback(RtMidiError::DRIVER_ERROR, text, w->m_midiErrors.get());
 }
 
-std::size_t MainWindowProbe::waitingMessages() const { return w->m_inbox->queue().size(); }
+std::size_t MainWindowProbe::waitingMessages() const
+{
+    return w->m_inbox->queue().size();
+}
 
 void MainWindowProbe::Receive(const vela::SysExMessage& message)
 {

@@ -36,7 +36,7 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000);
 // next expected one. A box nobody expected fails the test (and is closed
 // with OK or No, so that the program goes on without a change).
 class Dialogs : public wxModalDialogHook {
-public:
+  public:
     struct Shown {
         wxString message;
         wxString caption;
@@ -54,11 +54,11 @@ public:
     void clearShown() { m_shown.clear(); }
     bool pending() const { return !m_expected.empty(); }
 
-protected:
+  protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog*) override {}
 
-private:
+  private:
     struct Expected {
         wxString message;
         int answer;
@@ -78,13 +78,13 @@ struct ChooserCall {
     long flags = 0;
 };
 class ScriptedChooser {
-public:
+  public:
     ScriptedChooser();
     ~ScriptedChooser();
     void Answer(const wxString& path) { m_answers.push_back(path); }
     const std::vector<ChooserCall>& calls() const { return m_calls; }
 
-private:
+  private:
     std::deque<wxString> m_answers;
     std::vector<ChooserCall> m_calls;
 };
@@ -93,7 +93,7 @@ private:
 
 // Reads and drives the window's members; a friend of MainWindow.
 class MainWindowProbe {
-public:
+  public:
     explicit MainWindowProbe(MainWindow* window) : w(window) {}
 
     MainWindow* window() const { return w; }
@@ -147,7 +147,7 @@ public:
     void ReportMidiError(const std::string& text);
     std::size_t waitingMessages() const;
 
-private:
+  private:
     MainWindow* w;
 };
 
@@ -156,7 +156,7 @@ namespace gui {
 // A fresh window with the settings file in a private folder; destroyed by
 // the fixture.
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -172,7 +172,7 @@ protected:
 
 // The simulated unit as a child process on the private JACK server.
 class SimulatedUnit {
-public:
+  public:
     explicit SimulatedUnit(std::vector<std::string> options = {});
     ~SimulatedUnit();
     SimulatedUnit(const SimulatedUnit&) = delete;
@@ -187,11 +187,11 @@ public:
     std::vector<Logged> received() const;
     std::vector<vela::SysExMessage> receivedMessages() const;
     bool WaitForReceived(std::size_t count, int timeoutMs = 3000) const;
-    void Stop();  // SIGTERM: it says goodbye with LinkControl 0
-    void Kill();  // SIGKILL: gone without a word
+    void Stop(); // SIGTERM: it says goodbye with LinkControl 0
+    void Kill(); // SIGKILL: gone without a word
     bool running() const { return m_pid > 0; }
 
-private:
+  private:
     std::string m_name;
     std::filesystem::path m_log;
     int m_pid = -1;
@@ -199,11 +199,11 @@ private:
 
 // Test-owned virtual ports, to give the window ports to find at start-up.
 class VirtualPorts {
-public:
+  public:
     VirtualPorts(const std::string& client, int outputs, int inputs);
     ~VirtualPorts();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -15,8 +15,8 @@
 #include <wx/textctrl.h>
 
 #include <chrono>
-#include <thread>
 #include <fstream>
+#include <thread>
 
 using gui::dialogs;
 using vela::SysExMessage;
@@ -39,7 +39,7 @@ int CountOf(const std::vector<SysExMessage>& messages, const SysExMessage& wante
 }
 
 class LinkTest : public gui::WindowTest {
-protected:
+  protected:
     // Starts the unit, then the window, so the window finds the unit's ports.
     void StartWith(std::vector<std::string> options = {})
     {
@@ -435,9 +435,9 @@ TEST_F(LinkTest, HandedOverMessagesAreAppliedInArrivalOrder)
         std::copy(name.begin(), name.end(), record.bytes.begin());
         probe().Receive(vela::presetDump(40 + i, record)); // numbers past count append
     }
-    probe().Receive({0xF8});                   // clock
-    probe().Receive({0xFE});                   // active sensing
-    probe().Receive({0x90, 0x3C, 0x64});       // note on
+    probe().Receive({0xF8});                         // clock
+    probe().Receive({0xFE});                         // active sensing
+    probe().Receive({0x90, 0x3C, 0x64});             // note on
     probe().Receive({0xF0, 0x08, 0x45, 0x30, 0xF7}); // unknown command
     ASSERT_TRUE(gui::WaitFor([&] { return probe().bank().count() == 12; }));
     gui::Pump(50);

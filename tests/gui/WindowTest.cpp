@@ -9,10 +9,10 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/odcombo.h>
 #include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/odcombo.h>
 #include <wx/slider.h>
 #include <wx/splash.h>
 #include <wx/stattext.h>
@@ -63,7 +63,7 @@ const ControlRow kControls[] = {
 };
 
 class ShellTest : public gui::WindowTest {
-protected:
+  protected:
     // Writes the settings file where the start-up code looks for it.
     void WriteSettings(const std::string& text)
     {
@@ -96,7 +96,7 @@ protected:
 
 // Without the private JACK server of the test rig there are no ports.
 class NoMidi {
-public:
+  public:
     NoMidi()
     {
         const char* server = std::getenv("JACK_DEFAULT_SERVER");
@@ -105,7 +105,7 @@ public:
     }
     ~NoMidi() { setenv("JACK_DEFAULT_SERVER", m_saved.c_str(), 1); }
 
-private:
+  private:
     std::string m_saved;
 };
 
@@ -192,8 +192,8 @@ TEST_F(ShellTest, NothingOverlapsAndTheFixedControlsStayInside)
     const wxSize client = m_window->GetClientSize();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const wxRect a = shown[i]->GetRect();
-        EXPECT_TRUE(wxRect(client).Contains(a)) << shown[i]->GetClassInfo()->GetClassName() << " "
-                                                << shown[i]->GetLabel() << " leaves the window";
+        EXPECT_TRUE(wxRect(client).Contains(a))
+            << shown[i]->GetClassInfo()->GetClassName() << " " << shown[i]->GetLabel() << " leaves the window";
         for (std::size_t j = i + 1; j < shown.size(); ++j)
             EXPECT_FALSE(a.Intersects(shown[j]->GetRect()))
                 << shown[i]->GetLabel() << " overlaps " << shown[j]->GetLabel();
@@ -207,8 +207,8 @@ TEST_F(ShellTest, TabOrderIsTheOrderOfTheInventory)
     for (wxWindow* child : m_window->GetChildren())
         if (child->GetId() >= ID_CONNECT_TIMER)
             order.push_back(child->GetId());
-    std::vector<int> expected = {ID_CONNECT, ID_DISCONNECT, ID_PRESET_LIST, ID_BYPASS, ID_OVERDRIVE, ID_EFFECT,
-                                 ID_PRESET_NAME, ID_GAIN, ID_LEVEL, ID_PARAM1, ID_PARAM2, ID_PARAM3};
+    std::vector<int> expected = {ID_CONNECT,     ID_DISCONNECT, ID_PRESET_LIST, ID_BYPASS, ID_OVERDRIVE, ID_EFFECT,
+                                 ID_PRESET_NAME, ID_GAIN,       ID_LEVEL,       ID_PARAM1, ID_PARAM2,    ID_PARAM3};
     for (int k = 0; k < 15; ++k)
         expected.push_back(ID_SETTING_BASE + k);
     for (int id : {ID_MOVE_UP, ID_MOVE_DOWN, ID_INIT_PRESET, ID_DOWNLOAD_PRESET, ID_DOWNLOAD_BANK, ID_WRITE_PRESET,
@@ -289,12 +289,15 @@ TEST_F(ShellTest, PortsAreListedOutputsAndInputsWithTheFirstChecked)
 
 struct SettingsCase {
     const char* what;
-    std::string text;          // empty: no file at all
-    int inputChecked;          // position in the input menu
-    int outputChecked;         // position in the output menu
+    std::string text;  // empty: no file at all
+    int inputChecked;  // position in the input menu
+    int outputChecked; // position in the output menu
     std::vector<const char*> messages;
 };
-inline void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.what; }
+inline void PrintTo(const SettingsCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 class SettingsAtStartUp : public ShellTest, public ::testing::WithParamInterface<SettingsCase> {};
 
@@ -321,11 +324,17 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"NoFile", "", 0, 0, {}},
         SettingsCase{"BothRemembered", "[MIDI PORTS]\nOUTPUT=Cfg In1:port\nINPUT=Cfg Out1:port\n", 1, 1, {}},
         SettingsCase{"HeaderIgnored", "whatever\nOUTPUT=Cfg In1:port\nINPUT=Cfg Out1:port\n", 1, 1, {}},
-        SettingsCase{"OutputGone", "[MIDI PORTS]\nOUTPUT=Gone:port\nINPUT=Cfg Out1:port\n", 1, 0,
+        SettingsCase{
+            "OutputGone", "[MIDI PORTS]\nOUTPUT=Gone:port\nINPUT=Cfg Out1:port\n", 1, 0, {"Please set MIDI OUT port."}},
+        SettingsCase{"TrailingBlankNeverMatches",
+                     "[MIDI PORTS]\nOUTPUT=Cfg In1:port \nINPUT=Cfg Out0:port\n",
+                     0,
+                     0,
                      {"Please set MIDI OUT port."}},
-        SettingsCase{"TrailingBlankNeverMatches", "[MIDI PORTS]\nOUTPUT=Cfg In1:port \nINPUT=Cfg Out0:port\n", 0, 0,
-                     {"Please set MIDI OUT port."}},
-        SettingsCase{"BothUnknown", "[MIDI PORTS]\nOUTPUT=x\nINPUT=y\n", 0, 0,
+        SettingsCase{"BothUnknown",
+                     "[MIDI PORTS]\nOUTPUT=x\nINPUT=y\n",
+                     0,
+                     0,
                      {"Please set MIDI OUT port.", "Please set MIDI IN port."}}),
     [](const auto& info) { return std::string(info.param.what); });
 

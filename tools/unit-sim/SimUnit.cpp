@@ -64,7 +64,7 @@ void SimUnit::applyLive(const SysExMessage& message)
     if (command == Command::EffectSelect) {
         m_current[Preset::kEffect] = static_cast<std::uint8_t>(a);
     } else if (command == Command::ParameterChange && message.size() >= 7) {
-        static const std::size_t kField[] = {Preset::kBypass, Preset::kOverdrive, Preset::kGain, Preset::kLevel,
+        static const std::size_t kField[] = {Preset::kBypass, Preset::kOverdrive, Preset::kGain,  Preset::kLevel,
                                              Preset::kParam1, Preset::kParam2,    Preset::kParam3};
         if (a < 7) {
             int value = b;
@@ -95,7 +95,10 @@ std::vector<Outgoing> SimUnit::sendBank() const
     return out;
 }
 
-SysExMessage foreignMessage() { return {0xF0, 0x7D, 0x01, 0x02, 0xF7}; }
+SysExMessage foreignMessage()
+{
+    return {0xF0, 0x7D, 0x01, 0x02, 0xF7};
+}
 
 PresetBank factoryBank()
 {

@@ -12,13 +12,13 @@
 namespace vela::sim {
 
 struct Options {
-    bool silent = false;        // answers nothing at all
-    int replyDelayMs = 0;       // before the VersionReply
-    int dumpCount = 32;         // dumps sent for a BankRequest
-    bool descending = false;    // slot 31 first
-    int foreignAfter = -1;      // a foreign message after this many dumps of a bank
-    int closeAfter = -1;        // LinkControl 0 after this many dumps of a bank
-    int dumpSpacingMs = 2;      // between the dumps of a bank
+    bool silent = false;     // answers nothing at all
+    int replyDelayMs = 0;    // before the VersionReply
+    int dumpCount = 32;      // dumps sent for a BankRequest
+    bool descending = false; // slot 31 first
+    int foreignAfter = -1;   // a foreign message after this many dumps of a bank
+    int closeAfter = -1;     // LinkControl 0 after this many dumps of a bank
+    int dumpSpacingMs = 2;   // between the dumps of a bank
     std::string version = "1.00";
 };
 
@@ -28,7 +28,7 @@ struct Outgoing {
 };
 
 class SimUnit {
-public:
+  public:
     explicit SimUnit(Options options, PresetBank bank);
 
     std::vector<Outgoing> receive(const SysExMessage& message);
@@ -38,7 +38,7 @@ public:
     int currentSlot() const { return m_currentSlot; }
     bool linked() const { return m_linked; }
 
-private:
+  private:
     std::vector<Outgoing> sendBank() const;
     void applyLive(const SysExMessage& message);
 

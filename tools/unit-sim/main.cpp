@@ -24,7 +24,10 @@ using namespace vela;
 namespace {
 
 std::atomic<bool> g_quit{false};
-void onSignal(int) { g_quit = true; }
+void onSignal(int)
+{
+    g_quit = true;
+}
 
 struct Settings {
     sim::Options unit;
@@ -66,23 +69,41 @@ bool parse(int argc, char** argv, Settings& s)
                 throw std::runtime_error("missing value for " + arg);
             return argv[++i];
         };
-        if (arg == "--name") s.name = value();
-        else if (arg == "--api") s.api = value();
-        else if (arg == "--bank") s.bankPath = value();
-        else if (arg == "--version") s.unit.version = value();
-        else if (arg == "--silent") s.unit.silent = true;
-        else if (arg == "--reply-delay") s.unit.replyDelayMs = std::stoi(value());
-        else if (arg == "--dumps") s.unit.dumpCount = std::stoi(value());
-        else if (arg == "--descending") s.unit.descending = true;
-        else if (arg == "--foreign-after") s.unit.foreignAfter = std::stoi(value());
-        else if (arg == "--close-after") s.unit.closeAfter = std::stoi(value());
-        else if (arg == "--dump-spacing") s.unit.dumpSpacingMs = std::stoi(value());
-        else if (arg == "--split") s.split = true;
-        else if (arg == "--no-goodbye") s.goodbye = false;
-        else if (arg == "--log") s.logPath = value();
-        else if (arg == "--ready") s.readyPath = value();
-        else if (arg == "--help" || arg == "-h") { usage(); return false; }
-        else throw std::runtime_error("unknown option " + arg);
+        if (arg == "--name")
+            s.name = value();
+        else if (arg == "--api")
+            s.api = value();
+        else if (arg == "--bank")
+            s.bankPath = value();
+        else if (arg == "--version")
+            s.unit.version = value();
+        else if (arg == "--silent")
+            s.unit.silent = true;
+        else if (arg == "--reply-delay")
+            s.unit.replyDelayMs = std::stoi(value());
+        else if (arg == "--dumps")
+            s.unit.dumpCount = std::stoi(value());
+        else if (arg == "--descending")
+            s.unit.descending = true;
+        else if (arg == "--foreign-after")
+            s.unit.foreignAfter = std::stoi(value());
+        else if (arg == "--close-after")
+            s.unit.closeAfter = std::stoi(value());
+        else if (arg == "--dump-spacing")
+            s.unit.dumpSpacingMs = std::stoi(value());
+        else if (arg == "--split")
+            s.split = true;
+        else if (arg == "--no-goodbye")
+            s.goodbye = false;
+        else if (arg == "--log")
+            s.logPath = value();
+        else if (arg == "--ready")
+            s.readyPath = value();
+        else if (arg == "--help" || arg == "-h") {
+            usage();
+            return false;
+        } else
+            throw std::runtime_error("unknown option " + arg);
     }
     return true;
 }
@@ -197,8 +218,8 @@ int main(int argc, char** argv)
 
     if (!settings.readyPath.empty())
         std::ofstream(settings.readyPath) << "ready\n";
-    std::cout << "vela-unit-sim: listening on \"" << settings.name << " In:port\", answering on \""
-              << settings.name << " Out:port\"; Ctrl+C quits.\n"
+    std::cout << "vela-unit-sim: listening on \"" << settings.name << " In:port\", answering on \"" << settings.name
+              << " Out:port\"; Ctrl+C quits.\n"
               << std::flush;
 
     auto send = [&](const SysExMessage& bytes) {
