@@ -522,7 +522,7 @@ TEST_F(EditorLinkTest, MoveUpSwapsInTheUnitToo)
     EXPECT_EQ(sent[0].bytes, vela::presetDump(5, before[4]));
     EXPECT_EQ(sent[1].bytes, vela::presetDump(4, before[5]));
     EXPECT_EQ(sent[2].bytes, (SysExMessage{0xF0, 0x08, 0x45, 0x2F, 0x04, 0xF7}));
-    EXPECT_GE(sent[1].ms - sent[0].ms, 94.0) << "100 ms apart, less a JACK period";
+    EXPECT_GE(sent[1].ms - sent[0].ms, 100.0 - gui::JackPeriodMs()) << "100 ms apart";
     EXPECT_EQ(probe().list()->GetSelection(), 4);
     EXPECT_EQ(probe().bank().record(4), before[5]);
     EXPECT_EQ(probe().bank().record(5), before[4]);

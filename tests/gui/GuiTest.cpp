@@ -286,6 +286,12 @@ VirtualPorts::VirtualPorts(const std::string& client, int outputs, int inputs) :
 
 VirtualPorts::~VirtualPorts() = default;
 
+double JackPeriodMs()
+{
+    const char* period = std::getenv("VELA_JACK_PERIOD_MS");
+    return period ? std::atof(period) : 10.667;
+}
+
 bool JackAvailable()
 {
     return std::getenv("VELA_JACK_SERVER") != nullptr;

@@ -209,6 +209,9 @@ class VirtualPorts {
 };
 
 bool JackAvailable();
+// JACK delivers MIDI on period boundaries: a pause between two messages
+// arrives shortened by up to one period.
+double JackPeriodMs();
 std::string HexOf(const vela::SysExMessage& bytes);
 vela::SysExMessage FromHex(const std::string& text);
 

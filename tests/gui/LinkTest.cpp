@@ -92,8 +92,8 @@ TEST_F(LinkTest, ConnectSendsTheHandshakeWithItsPauseAndRemembersThePorts)
     ASSERT_EQ(received.size(), 2u) << "nothing but the handshake until the unit answers";
     EXPECT_EQ(received[0].bytes, kLinkOpen);
     EXPECT_EQ(received[1].bytes, kVersionRequest);
-    // 20 ms apart when sent; JACK delivers on period boundaries (5.3 ms here).
-    EXPECT_GE(received[1].ms - received[0].ms, 14.0);
+    // 20 ms apart when sent (sent together they would share a JACK period).
+    EXPECT_GE(received[1].ms - received[0].ms, 20.0 - gui::JackPeriodMs());
 }
 
 TEST_F(LinkTest, ASilentUnitTimesOutAndConnectCanBePressedAgain)
@@ -273,8 +273,9 @@ TEST_F(LinkTest, UploadSendsTheBankInSlotOrderPaced)
         const vela::Preset sent = slot == 0 ? firstBefore : probe().bank().record(slot);
         EXPECT_EQ(logged.bytes, vela::presetDump(slot, sent)) << "slot " << slot;
         if (slot > 0) {
-            // 150 ms apart when sent, less a JACK period of jitter.
-            EXPECT_GE(logged.ms - received[before + static_cast<std::size_t>(slot) - 1].ms, 144.0) << slot;
+            EXPECT_GE(logged.ms - received[before + static_cast<std::size_t>(slot) - 1].ms,
+                      150.0 - gui::JackPeriodMs())
+                << slot;
         }
     }
 }
