@@ -3,7 +3,7 @@
 #include <wx/app.h>
 
 class VelaEd : public wxApp {
-  public:
+public:
     bool OnInit() override;
 };
 

@@ -7,7 +7,7 @@
 // protocol or an upload. When the last hold ends, the waiting messages are
 // applied in arrival order.
 class MainWindow::IncomingHold {
-  public:
+public:
     explicit IncomingHold(MainWindow& window) : m_window(window) { ++m_window.m_incomingHolds; }
     ~IncomingHold()
     {
@@ -17,6 +17,6 @@ class MainWindow::IncomingHold {
     IncomingHold(const IncomingHold&) = delete;
     IncomingHold& operator=(const IncomingHold&) = delete;
 
-  private:
+private:
     MainWindow& m_window;
 };

@@ -11,7 +11,7 @@ namespace vela {
 // Hands complete messages from the MIDI thread to the GUI thread in arrival
 // order. The MIDI side only pushes; the GUI side pops one message at a time.
 class IncomingQueue {
-  public:
+public:
     // Returns true when the queue was empty, i.e. the GUI side needs waking.
     bool push(SysExMessage message)
     {
@@ -49,7 +49,7 @@ class IncomingQueue {
         m_messages.clear();
     }
 
-  private:
+private:
     mutable std::mutex m_mutex;
     std::deque<SysExMessage> m_messages;
 };

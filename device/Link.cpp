@@ -1,6 +1,7 @@
 // MainWindow's link to the unit: connect, time-out, disconnect and sending.
 #include "app/ConfigFile.h"
 #include "device/IncomingHold.h"
+#include "device/MidiErrors.h"
 #include "device/MidiInbox.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"
@@ -84,32 +85,37 @@ void MainWindow::OnConnectTimer(wxTimerEvent&)
 
 namespace {
 
-// Ports are opened by number, and the numbers were taken at start-up. A port
-// that has gone since (an interface unplugged) must not silently turn into
-// whichever port now has its number.
-template <typename Midi> bool StillNamed(Midi& midi, int index, const std::string& name, bool cutSuffix)
+// The port lists were read at start-up, and port numbers move when another
+// port comes or goes (an interface unplugged, a unit restarted). Open the
+// chosen port by its name as it is numbered now, so that a vanished port is
+// refused and never mistaken for whichever port took its number.
+template <typename Midi> int CurrentNumberOf(Midi& midi, const std::string& name, bool cutSuffix)
 {
-    if (index < 0 || static_cast<unsigned int>(index) >= midi.getPortCount())
-        return false;
-    std::string current = midi.getPortName(static_cast<unsigned int>(index));
-    if (cutSuffix)
-        current = vela::cutInputPortSuffix(current, index);
-    return current == name;
+    const unsigned int count = midi.getPortCount();
+    for (unsigned int i = 0; i < count; ++i) {
+        std::string current = midi.getPortName(i);
+        if (cutSuffix)
+            current = vela::cutInputPortSuffix(current, static_cast<int>(i));
+        if (current == name)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 // Opens the chosen port by number under the program's port name. With the
 // error callback installed RtMidi reports a failed open there instead of
 // throwing; the catch stays for a back end that still throws.
 template <typename Midi>
-bool OpenChosenPort(Midi& midi, int index, const std::string& name, const char* portName, bool cutSuffix,
+bool OpenChosenPort(Midi& midi, const std::string& name, const char* portName, bool cutSuffix,
                     vela::MidiErrorSink& errors)
 {
     midi.closePort();
     errors.clear();
     bool opened = false;
     try {
-        if (StillNamed(midi, index, name, cutSuffix)) {
-            midi.openPort(static_cast<unsigned int>(index), portName);
+        const int number = CurrentNumberOf(midi, name, cutSuffix);
+        if (number >= 0) {
+            midi.openPort(static_cast<unsigned int>(number), portName);
             opened = midi.isPortOpen() && !errors.take();
         }
     } catch (const RtMidiError&) {
@@ -125,7 +131,7 @@ bool OpenChosenPort(Midi& midi, int index, const std::string& name, const char* 
 bool MainWindow::OpenInputPort()
 {
     const std::string& name = m_inputPortNames.at(static_cast<std::size_t>(m_inputPort));
-    if (!OpenChosenPort(*m_midiIn, m_inputPort, name, kInputPortName, true, *m_midiErrors)) {
+    if (!OpenChosenPort(*m_midiIn, name, kInputPortName, true, *m_midiErrors)) {
         ShowError(wxString::Format("Unable to open MIDI Input port: %s", wxString::FromUTF8(name)));
         return false;
     }
@@ -141,7 +147,7 @@ bool MainWindow::OpenInputPort()
 bool MainWindow::OpenOutputPort()
 {
     const std::string& name = m_outputPortNames.at(static_cast<std::size_t>(m_outputPort));
-    if (!OpenChosenPort(*m_midiOut, m_outputPort, name, kOutputPortName, false, *m_midiErrors)) {
+    if (!OpenChosenPort(*m_midiOut, name, kOutputPortName, false, *m_midiErrors)) {
         ShowError(wxString::Format("Unable to open MIDI Output port: %s", wxString::FromUTF8(name)));
         return false;
     }

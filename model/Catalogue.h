@@ -21,7 +21,7 @@ struct SettingDescriptor {
 };
 
 class EffectCatalogue {
-  public:
+public:
     static constexpr int kCount = 27;
     // Effects up to this number turn parameter 3 into a SLOW/STOP/FAST switch.
     static constexpr int kLastSpeedSwitchEffect = 10;
@@ -39,7 +39,7 @@ class EffectCatalogue {
 };
 
 class SettingCatalogue {
-  public:
+public:
     static constexpr int kCount = 15;
     // Rows 0 to 11 drive the rotors; rows 12 to 14 are the reverb.
     static constexpr int kRotorSettingCount = 12;

@@ -11,7 +11,7 @@ namespace vela {
 // presets, the rest are zero; slot n is line n of the preset list, so the
 // window mirrors every store through the StoreResult it returns.
 class PresetBank {
-  public:
+public:
     static constexpr int kSlots = 32;
 
     struct StoreResult {
@@ -37,7 +37,7 @@ class PresetBank {
     // The preset list's line for a slot: the name up to its first zero byte.
     std::string listLine(int slot) const { return record(slot).shownName(); }
 
-  private:
+private:
     std::array<Preset, kSlots> m_records{};
     int m_count = 0;
 };

@@ -38,5 +38,9 @@ enum {
     ID_PRESET_NAME = 8001,
 };
 
+// The thread event that wakes the GUI thread for incoming messages; not a
+// control, so outside the ranges above.
+constexpr int kIncomingWakeId = 1;
+
 // Port items are numbered from their base; 100 identifiers are kept for each.
 constexpr int kMaxPortItems = 100;

@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "device/MidiErrors.h"
 #include "device/MidiInbox.h"
 #include "model/Catalogue.h"
 #include "ui/Ids.h"
@@ -100,7 +101,11 @@ wxEND_EVENT_TABLE()
     MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                            const wxSize& size, long style, const wxString& name)
     : wxFrame(parent, id, title, pos, size, style, name), m_connectTimer(this, ID_CONNECT_TIMER),
-      m_inbox(std::make_unique<vela::MidiInbox>(this)), m_midiErrors(std::make_unique<vela::MidiErrorSink>())
+      // Thread events wake the GUI thread from RtMidi's; the paint-only yield
+      // of an upload does not let them through.
+      m_inbox(std::make_unique<vela::MidiInbox>(
+          [this] { wxQueueEvent(this, new wxThreadEvent(wxEVT_THREAD, kIncomingWakeId)); })),
+      m_midiErrors(std::make_unique<vela::MidiErrorSink>())
 {
     SetSizeHints(kWindowSize, kWindowSize);
     SetBackgroundColour(wxColour(255, 255, 255));
@@ -113,7 +118,7 @@ wxEND_EVENT_TABLE()
     FitFontToLayout();
     BuildControls();
     FillChoicesFromCatalogue();
-    Bind(wxEVT_THREAD, &MainWindow::OnIncomingMessages, this, vela::MidiInbox::kWakeId);
+    Bind(wxEVT_THREAD, &MainWindow::OnIncomingMessages, this, kIncomingWakeId);
     DiscoverPorts();
 }
 

@@ -45,7 +45,7 @@ using SettingChoice = wxComboBox;
 // MIDI objects and the link state for the whole run; its handlers live in the
 // folder of their subsystem (editor/, device/, files/, app/, ui/).
 class MainWindow : public wxFrame {
-  public:
+public:
     static const wxString kTitle; // "VELA Editor v.1.0"
 
     MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
@@ -79,8 +79,8 @@ class MainWindow : public wxFrame {
     // .syx files (files/).
     bool ChooseSysExFile(bool isBank, bool forSave);
 
-  private:
-    friend class MainWindowProbe; // tests look at the controls and state
+private:
+    friend class MainWindowProbe; // tests and benchmarks look at the controls and state
 
     void BuildMenus();
     void FitFontToLayout();

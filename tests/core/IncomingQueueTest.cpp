@@ -1,7 +1,11 @@
 #include "device/IncomingQueue.h"
+#include "device/MidiInbox.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace vela;
@@ -42,4 +46,46 @@ TEST(IncomingQueue, OnlyMessagesEndingInF7AreComplete)
         EXPECT_FALSE(isCompleteSysEx(m.data(), m.size()));
     const std::vector<std::uint8_t> closingPiece = {0x01, 0x02, 0xF7};
     EXPECT_TRUE(isCompleteSysEx(closingPiece.data(), closingPiece.size()));
+}
+
+TEST(MidiInbox, HandsCompleteMessagesOverInOrderAndWakesOncePerBatch)
+{
+    // The MIDI thread pushes a stream with clock and active-sensing bytes
+    // between dumps; the GUI side drains whenever it is woken.
+    std::mutex mutex;
+    std::condition_variable woken;
+    int wakes = 0;
+    MidiInbox inbox([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++wakes;
+        woken.notify_one();
+    });
+
+    constexpr int kDumps = 2000;
+    std::thread midiThread([&] {
+        for (int i = 0; i < kDumps; ++i) {
+            inbox.receive({0xF8});
+            inbox.receive(presetDump(i % 32, Preset::initial()));
+            inbox.receive({0xFE});
+            inbox.receive({0xF0, 0x08, 0x45}); // the first piece of a split message
+        }
+    });
+
+    int applied = 0;
+    while (applied < kDumps) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            woken.wait_for(lock, std::chrono::milliseconds(10));
+        }
+        while (auto message = inbox.queue().pop()) {
+            ASSERT_EQ(message->size(), kDumpLength);
+            ASSERT_EQ((*message)[kDumpSlotOffset], applied % 32) << "out of order";
+            ++applied;
+        }
+    }
+    midiThread.join();
+    EXPECT_TRUE(inbox.queue().empty());
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_GE(wakes, 1);
+    EXPECT_LE(wakes, kDumps);
 }

@@ -18,7 +18,7 @@ const std::vector<std::uint8_t> kNew(2240, 0x22);
 // Lowers the process's file-size limit for one test. Without SIGXFSZ being
 // ignored the kernel would end the process instead of failing the write.
 class FileSizeLimit {
-  public:
+public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &m_saved);
@@ -33,7 +33,7 @@ class FileSizeLimit {
         std::signal(SIGXFSZ, m_handler);
     }
 
-  private:
+private:
     rlimit m_saved{};
     void (*m_handler)(int) = nullptr;
 };

@@ -9,7 +9,7 @@
 
 // A private folder for one test, removed with everything in it afterwards.
 class TempDir {
-  public:
+public:
     TempDir()
     {
         std::random_device random;
@@ -43,6 +43,6 @@ class TempDir {
         return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
     }
 
-  private:
+private:
     std::filesystem::path m_path;
 };

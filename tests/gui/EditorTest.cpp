@@ -34,7 +34,7 @@ Preset Named(const std::string& name)
 
 // Counts every control event that reaches the window, whoever raised it.
 class EventSpy {
-  public:
+public:
     explicit EventSpy(wxWindow* window) : m_window(window)
     {
         for (auto type : {wxEVT_SLIDER, wxEVT_CHECKBOX, wxEVT_COMBOBOX, wxEVT_LISTBOX, wxEVT_TEXT})
@@ -48,7 +48,7 @@ class EventSpy {
     int count() const { return m_count; }
     const std::vector<int>& values() const { return m_values; }
 
-  private:
+private:
     void OnEvent(wxCommandEvent& event)
     {
         ++m_count;
@@ -61,7 +61,7 @@ class EventSpy {
 };
 
 class EditorTest : public gui::WindowTest {
-  protected:
+protected:
     // A bank filled through the one path into it, as an import would.
     void Fill(int count)
     {
@@ -73,7 +73,7 @@ class EditorTest : public gui::WindowTest {
 
 // The editor connected to the simulated unit, whose log shows what was sent.
 class EditorLinkTest : public EditorTest {
-  protected:
+protected:
     void SetUp() override
     {
         EditorTest::SetUp();

@@ -53,7 +53,7 @@ vela::PresetBank OtherBank()
 }
 
 class FilesTest : public gui::WindowTest {
-  protected:
+protected:
     void SetUp() override
     {
         gui::WindowTest::SetUp();

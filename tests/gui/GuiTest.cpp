@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "device/MidiErrors.h"
 #include "device/MidiInbox.h"
 #include "files/FileChooser.h"
 #include "ui/Ids.h"
@@ -168,10 +169,13 @@ void WindowTest::TearDown()
     std::filesystem::remove_all(m_folder, error);
 }
 
-SimulatedUnit::SimulatedUnit(std::vector<std::string> options)
+SimulatedUnit::SimulatedUnit(std::vector<std::string> options, const std::string& name)
 {
     static int counter = 0;
-    m_name = "Unit" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    m_name = name.empty() ? "Unit" + std::to_string(getpid()) + "-" + std::to_string(++counter) : name;
+    // A unit coming back takes its old ports' names only once they are gone.
+    EXPECT_TRUE(WaitFor([&] { return !JackPortExists(m_name + " Out:port") && !JackPortExists(m_name + " In:port"); },
+                        5000));
     const auto dir = std::filesystem::temp_directory_path();
     m_log = dir / (m_name + ".log");
     const auto ready = dir / (m_name + ".ready");
@@ -265,6 +269,42 @@ bool SimulatedUnit::WaitForReceived(std::size_t count, int timeoutMs) const
     return WaitFor([&] { return received().size() >= count; }, timeoutMs);
 }
 
+PrivateJackServer::PrivateJackServer()
+{
+    static int counter = 0;
+    m_name = "vela-private-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    const char* previous = std::getenv("JACK_DEFAULT_SERVER");
+    m_previous = previous ? previous : "";
+    m_pid = fork();
+    if (m_pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        dup2(devnull, STDOUT_FILENO);
+        dup2(devnull, STDERR_FILENO);
+        execlp("jackd", "jackd", "-n", m_name.c_str(), "--realtime", "-d", "dummy", "-r", "48000", "-p", "512",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const std::string probe = "jack_lsp -s " + m_name + " >/dev/null 2>&1";
+    EXPECT_TRUE(WaitFor([&] { return std::system(probe.c_str()) == 0; }, 5000)) << "jackd did not start";
+    setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);
+}
+
+PrivateJackServer::~PrivateJackServer()
+{
+    Kill();
+    setenv("JACK_DEFAULT_SERVER", m_previous.c_str(), 1);
+}
+
+void PrivateJackServer::Kill()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+}
+
 struct VirtualPorts::Impl {
     std::vector<std::unique_ptr<RtMidiOut>> outs;
     std::vector<std::unique_ptr<RtMidiIn>> ins;
@@ -290,6 +330,23 @@ double JackPeriodMs()
 {
     const char* period = std::getenv("VELA_JACK_PERIOD_MS");
     return period ? std::atof(period) : 10.667;
+}
+
+bool JackPortExists(const std::string& port)
+{
+    FILE* list = popen("jack_lsp 2>/dev/null", "r");
+    if (!list)
+        return false;
+    char line[512];
+    bool found = false;
+    while (std::fgets(line, sizeof line, list)) {
+        std::string name(line);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+            name.pop_back();
+        found |= name == port;
+    }
+    pclose(list);
+    return found;
 }
 
 bool JackAvailable()

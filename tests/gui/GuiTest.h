@@ -36,7 +36,7 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000);
 // next expected one. A box nobody expected fails the test (and is closed
 // with OK or No, so that the program goes on without a change).
 class Dialogs : public wxModalDialogHook {
-  public:
+public:
     struct Shown {
         wxString message;
         wxString caption;
@@ -54,11 +54,11 @@ class Dialogs : public wxModalDialogHook {
     void clearShown() { m_shown.clear(); }
     bool pending() const { return !m_expected.empty(); }
 
-  protected:
+protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog*) override {}
 
-  private:
+private:
     struct Expected {
         wxString message;
         int answer;
@@ -78,13 +78,13 @@ struct ChooserCall {
     long flags = 0;
 };
 class ScriptedChooser {
-  public:
+public:
     ScriptedChooser();
     ~ScriptedChooser();
     void Answer(const wxString& path) { m_answers.push_back(path); }
     const std::vector<ChooserCall>& calls() const { return m_calls; }
 
-  private:
+private:
     std::deque<wxString> m_answers;
     std::vector<ChooserCall> m_calls;
 };
@@ -93,7 +93,7 @@ class ScriptedChooser {
 
 // Reads and drives the window's members; a friend of MainWindow.
 class MainWindowProbe {
-  public:
+public:
     explicit MainWindowProbe(MainWindow* window) : w(window) {}
 
     MainWindow* window() const { return w; }
@@ -147,7 +147,7 @@ class MainWindowProbe {
     void ReportMidiError(const std::string& text);
     std::size_t waitingMessages() const;
 
-  private:
+private:
     MainWindow* w;
 };
 
@@ -156,7 +156,7 @@ namespace gui {
 // A fresh window with the settings file in a private folder; destroyed by
 // the fixture.
 class WindowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -172,8 +172,9 @@ class WindowTest : public ::testing::Test {
 
 // The simulated unit as a child process on the private JACK server.
 class SimulatedUnit {
-  public:
-    explicit SimulatedUnit(std::vector<std::string> options = {});
+public:
+    // A new unit; with a name, one that takes the ports of an earlier one.
+    explicit SimulatedUnit(std::vector<std::string> options = {}, const std::string& name = {});
     ~SimulatedUnit();
     SimulatedUnit(const SimulatedUnit&) = delete;
     SimulatedUnit& operator=(const SimulatedUnit&) = delete;
@@ -191,24 +192,41 @@ class SimulatedUnit {
     void Kill(); // SIGKILL: gone without a word
     bool running() const { return m_pid > 0; }
 
-  private:
+private:
     std::string m_name;
     std::filesystem::path m_log;
     int m_pid = -1;
 };
 
+// A JACK server of the test's own, which the test may stop. While it lives,
+// new MIDI clients of this process (and the units it starts) use it.
+class PrivateJackServer {
+public:
+    PrivateJackServer();
+    ~PrivateJackServer();
+    void Kill();
+    const std::string& name() const { return m_name; }
+
+private:
+    std::string m_name;
+    std::string m_previous;
+    int m_pid = -1;
+};
+
 // Test-owned virtual ports, to give the window ports to find at start-up.
 class VirtualPorts {
-  public:
+public:
     VirtualPorts(const std::string& client, int outputs, int inputs);
     ~VirtualPorts();
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
 
 bool JackAvailable();
+// Whether the JACK server lists a port of this full name now.
+bool JackPortExists(const std::string& port);
 // JACK delivers MIDI on period boundaries: a pause between two messages
 // arrives shortened by up to one period.
 double JackPeriodMs();

@@ -19,7 +19,7 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 }
 
 class TestApp : public wxApp {
-  public:
+public:
     bool OnInit() override
     {
         wxSetAssertHandler(FailOnAssert);
@@ -35,7 +35,7 @@ class TestApp : public wxApp {
     int OnExit() override { return wxApp::OnExit(); }
     int result() const { return m_result; }
 
-  private:
+private:
     int m_result = 1;
 };
 

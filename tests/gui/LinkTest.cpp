@@ -39,7 +39,7 @@ int CountOf(const std::vector<SysExMessage>& messages, const SysExMessage& wante
 }
 
 class LinkTest : public gui::WindowTest {
-  protected:
+protected:
     // Starts the unit, then the window, so the window finds the unit's ports.
     void StartWith(std::vector<std::string> options = {})
     {
@@ -273,8 +273,7 @@ TEST_F(LinkTest, UploadSendsTheBankInSlotOrderPaced)
         const vela::Preset sent = slot == 0 ? firstBefore : probe().bank().record(slot);
         EXPECT_EQ(logged.bytes, vela::presetDump(slot, sent)) << "slot " << slot;
         if (slot > 0) {
-            EXPECT_GE(logged.ms - received[before + static_cast<std::size_t>(slot) - 1].ms,
-                      150.0 - gui::JackPeriodMs())
+            EXPECT_GE(logged.ms - received[before + static_cast<std::size_t>(slot) - 1].ms, 150.0 - gui::JackPeriodMs())
                 << slot;
         }
     }

@@ -63,7 +63,7 @@ const ControlRow kControls[] = {
 };
 
 class ShellTest : public gui::WindowTest {
-  protected:
+protected:
     // Writes the settings file where the start-up code looks for it.
     void WriteSettings(const std::string& text)
     {
@@ -96,7 +96,7 @@ class ShellTest : public gui::WindowTest {
 
 // Without the private JACK server of the test rig there are no ports.
 class NoMidi {
-  public:
+public:
     NoMidi()
     {
         const char* server = std::getenv("JACK_DEFAULT_SERVER");
@@ -105,7 +105,7 @@ class NoMidi {
     }
     ~NoMidi() { setenv("JACK_DEFAULT_SERVER", m_saved.c_str(), 1); }
 
-  private:
+private:
     std::string m_saved;
 };
 

@@ -28,7 +28,7 @@ struct Outgoing {
 };
 
 class SimUnit {
-  public:
+public:
     explicit SimUnit(Options options, PresetBank bank);
 
     std::vector<Outgoing> receive(const SysExMessage& message);
@@ -38,7 +38,7 @@ class SimUnit {
     int currentSlot() const { return m_currentSlot; }
     bool linked() const { return m_linked; }
 
-  private:
+private:
     std::vector<Outgoing> sendBank() const;
     void applyLive(const SysExMessage& message);
 

@@ -38,6 +38,7 @@ struct Settings {
     std::string api = "any";
     bool split = false;
     bool goodbye = true;
+    int floodRate = 0; // clock and active-sensing bytes a second
 };
 
 void usage()
@@ -55,6 +56,7 @@ void usage()
                  "  --close-after N      close the link after N dumps of a bank\n"
                  "  --dump-spacing MS    pause between the dumps of a bank (default 2)\n"
                  "  --split              send every dump in two pieces\n"
+                 "  --flood RATE         send RATE clock and active-sensing bytes a second\n"
                  "  --no-goodbye         do not close the link when quitting\n"
                  "  --log FILE           log every received message with its time\n"
                  "  --ready FILE         create FILE once the ports are open\n";
@@ -93,6 +95,8 @@ bool parse(int argc, char** argv, Settings& s)
             s.unit.dumpSpacingMs = std::stoi(value());
         else if (arg == "--split")
             s.split = true;
+        else if (arg == "--flood")
+            s.floodRate = std::stoi(value());
         else if (arg == "--no-goodbye")
             s.goodbye = false;
         else if (arg == "--log")
@@ -211,9 +215,10 @@ int main(int argc, char** argv)
     std::ofstream log;
     if (!settings.logPath.empty())
         log.open(settings.logPath, std::ios::app);
-    const auto start = std::chrono::steady_clock::now();
-    auto elapsedMs = [&] {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // Times in the log are the system's monotonic clock in milliseconds, so
+    // that a test or benchmark can set them beside its own.
+    auto elapsedMs = [] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };
 
     if (!settings.readyPath.empty())
@@ -222,7 +227,9 @@ int main(int argc, char** argv)
               << " Out:port\"; Ctrl+C quits.\n"
               << std::flush;
 
+    std::mutex outputMutex; // the flood thread and the answers share the port
     auto send = [&](const SysExMessage& bytes) {
+        std::lock_guard<std::mutex> lock(outputMutex);
         if (settings.split && bytes.size() > 8) {
             const std::size_t half = bytes.size() / 2;
             out->sendMessage(bytes.data(), half);
@@ -233,6 +240,26 @@ int main(int argc, char** argv)
         if (log.is_open())
             log << std::fixed << elapsedMs() << " > " << hex(bytes) << std::endl;
     };
+
+    // A busy MIDI line: timing clock and active sensing between everything.
+    std::thread flood;
+    if (settings.floodRate > 0) {
+        flood = std::thread([&] {
+            const auto interval = std::chrono::microseconds(1000000 / settings.floodRate);
+            auto next = std::chrono::steady_clock::now();
+            bool clock = true;
+            while (!g_quit) {
+                const unsigned char byte = clock ? 0xF8 : 0xFE;
+                clock = !clock;
+                {
+                    std::lock_guard<std::mutex> lock(outputMutex);
+                    out->sendMessage(&byte, 1);
+                }
+                next += interval;
+                std::this_thread::sleep_until(next);
+            }
+        });
+    }
 
     while (!g_quit) {
         std::vector<unsigned char> message;
@@ -253,6 +280,8 @@ int main(int argc, char** argv)
         }
     }
 
+    if (flood.joinable())
+        flood.join();
     if (settings.goodbye)
         send(linkControl(kLinkClosed));
     // Give JACK a period to deliver the goodbye before the port goes.

@@ -1,0 +1,316 @@
+// Measures the editor in its own process, against simulated units on the
+// private JACK server of the bench rig, and prints "key value" lines that
+// scripts/bench turns into a table.
+#include "ui/Ids.h"
+#include "ui/MainWindow.h"
+
+#include <RtMidi.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/evtloop.h>
+#include <wx/listbox.h>
+#include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/slider.h>
+#include <wx/statusbr.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Clock = std::chrono::steady_clock;
+
+double NowMs()
+{
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+long ResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+double Percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t index = std::min(values.size() - 1, static_cast<std::size_t>(p * (values.size() - 1) + 0.5));
+    return values[index];
+}
+
+void Report(const char* key, double value)
+{
+    std::printf("%s %.4f\n", key, value);
+}
+
+// Runs the real event loop for a while, as the idle program does.
+void RunLoopFor(int milliseconds)
+{
+    wxEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    timer.StartOnce(milliseconds);
+    loop.Run();
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (Clock::now() > until)
+            return false;
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+// Every question is answered Yes, every error box closed.
+class YesToAll : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override { return dialog->HasFlag(wxYES_NO) ? wxID_YES : wxID_OK; }
+    void Exit(wxDialog*) override {}
+};
+
+struct Unit {
+    std::string name;
+    std::string log;
+    int pid = -1;
+    Unit(const std::string& unitName, std::vector<std::string> options) : name(unitName)
+    {
+        log = "/tmp/" + name + ".log";
+        const std::string ready = "/tmp/" + name + ".ready";
+        std::remove(log.c_str());
+        std::remove(ready.c_str());
+        std::vector<std::string> args = {VELA_UNIT_SIM_PATH, "--api", "jack", "--name", name, "--log", log,
+                                         "--ready",          ready};
+        args.insert(args.end(), options.begin(), options.end());
+        pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            std::vector<char*> argv;
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            dup2(devnull, STDOUT_FILENO);
+            dup2(devnull, STDERR_FILENO);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        for (int i = 0; i < 500 && access(ready.c_str(), F_OK) != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~Unit()
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        std::remove(log.c_str());
+    }
+    // Arrival times (monotonic ms) of the received messages of one kind.
+    std::vector<double> Arrivals(const std::string& hexPrefix) const
+    {
+        std::vector<double> times;
+        std::ifstream in(log);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            double ms = 0;
+            std::string direction;
+            fields >> ms >> direction;
+            std::string rest;
+            std::getline(fields, rest);
+            if (direction == "<" && rest.find(hexPrefix) == 1)
+                times.push_back(ms);
+        }
+        return times;
+    }
+};
+
+class MainWindowProbe {
+public:
+    explicit MainWindowProbe(MainWindow* window) : w(window) {}
+    void Choose(const std::string& unit)
+    {
+        for (std::size_t i = 0; i < w->m_inputPortNames.size(); ++i)
+            if (w->m_inputPortNames[i] == unit + " Out:port")
+                w->m_inputPortMenu->Check(ID_INPUT_PORT_BASE + static_cast<int>(i), true);
+        for (std::size_t i = 0; i < w->m_outputPortNames.size(); ++i)
+            if (w->m_outputPortNames[i] == unit + " In:port")
+                w->m_outputPortMenu->Check(ID_OUTPUT_PORT_BASE + static_cast<int>(i), true);
+    }
+    void Click(int id)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(w->FindWindow(id));
+        w->FindWindow(id)->ProcessWindowEvent(event);
+    }
+    void MoveGain(int value)
+    {
+        w->m_gain->SetValue(value);
+        wxCommandEvent event(wxEVT_SLIDER, ID_GAIN);
+        event.SetEventObject(w->m_gain);
+        event.SetInt(value);
+        w->m_gain->ProcessWindowEvent(event);
+    }
+    void SelectLine(int line)
+    {
+        w->m_presetList->SetSelection(line);
+        wxCommandEvent event(wxEVT_LISTBOX, ID_PRESET_LIST);
+        event.SetEventObject(w->m_presetList);
+        w->m_presetList->ProcessWindowEvent(event);
+    }
+    int count() const { return w->m_bank.count(); }
+    bool connected() const { return w->m_connected; }
+    vela::Preset record(int slot) const { return w->m_bank.record(slot); }
+    void Apply(const vela::SysExMessage& message) { w->ApplyDeviceMessage(message); }
+    wxString status() const { return w->GetStatusBar()->GetStatusText(0); }
+
+private:
+    MainWindow* w;
+};
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override
+    {
+        m_hook.Register();
+        CallAfter([this] {
+            Run();
+            ExitMainLoop();
+        });
+        return true;
+    }
+
+private:
+    void Run()
+    {
+        const std::string tag = std::to_string(getpid());
+        Unit unit("BenchUnit" + tag, {"--dump-spacing", "1"});
+        Unit flood("BenchFlood" + tag, {"--flood", "3000", "--dump-spacing", "1"});
+
+        auto* window = new MainWindow(nullptr, wxID_ANY, MainWindow::kTitle, wxDefaultPosition, wxSize(970, 520),
+                                      wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
+        window->SetConfigPath("/tmp/vela-bench-" + tag + ".ini");
+        window->Show();
+        MainWindowProbe probe(window);
+        probe.Choose(unit.name);
+        RunLoopFor(200);
+
+        // Connect to a full bank: the protocol's fixed pause, the editor's own
+        // time (its GUI thread's CPU time), and the rest, spent waiting.
+        const double connectStart = NowMs();
+        const double cpuStart = ThreadCpuMs();
+        probe.Click(ID_CONNECT);
+        WaitFor([&] { return probe.connected() && probe.count() == 32; }, 5000);
+        Report("connect_total_ms", NowMs() - connectStart);
+        Report("connect_pause_ms", 20.0);
+        Report("connect_editor_ms", ThreadCpuMs() - cpuStart);
+
+        // Live edit: from the slider event to sendMessage returning.
+        probe.SelectLine(0);
+        std::vector<double> edit;
+        for (int i = 0; i < 1000; ++i) {
+            const auto t0 = Clock::now();
+            probe.MoveGain(i % 128);
+            edit.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+        Report("edit_median_us", Percentile(edit, 0.5));
+        Report("edit_p99_us", Percentile(edit, 0.99));
+
+        // End to end to the unit over JACK: one edit every 15 ms.
+        RunLoopFor(200);
+        const std::size_t before = unit.Arrivals("F0 08 45 1D 02").size();
+        std::vector<double> sentAt;
+        for (int i = 0; i < 200; ++i) {
+            sentAt.push_back(NowMs());
+            probe.MoveGain((i * 7) % 128);
+            RunLoopFor(15);
+        }
+        RunLoopFor(300);
+        const auto arrivals = unit.Arrivals("F0 08 45 1D 02");
+        std::vector<double> latency;
+        for (std::size_t i = 0; i < sentAt.size() && before + i < arrivals.size(); ++i)
+            latency.push_back(arrivals[before + i] - sentAt[i]);
+        if (!latency.empty()) {
+            Report("wire_median_ms", Percentile(latency, 0.5));
+            Report("wire_p99_ms", Percentile(latency, 0.99));
+        }
+
+        // A received dump: ApplyDeviceMessage with the list and the editor.
+        std::vector<double> apply;
+        for (int i = 0; i < 3000; ++i) {
+            const auto message = vela::presetDump(i % 32, probe.record((i * 5) % 32));
+            const auto t0 = Clock::now();
+            probe.Apply(message);
+            apply.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+        Report("dump_median_us", Percentile(apply, 0.5));
+        Report("dump_p99_us", Percentile(apply, 0.99));
+
+        // Idle, connected: no polling.
+        RunLoopFor(500);
+        double cpu0 = CpuSeconds();
+        RunLoopFor(10000);
+        Report("idle_cpu_percent", (CpuSeconds() - cpu0) / 10.0 * 100.0);
+
+        // A flood of clock and active sensing, with a dump asked for mid-way.
+        probe.Click(ID_DISCONNECT);
+        probe.Choose(flood.name);
+        probe.Click(ID_CONNECT);
+        WaitFor([&] { return probe.connected() && probe.count() == 32; }, 5000);
+        RunLoopFor(1000);
+        const long rssBefore = ResidentKb();
+        cpu0 = CpuSeconds();
+        RunLoopFor(5000);
+        probe.SelectLine(3);
+        probe.Apply(vela::presetDump(3, vela::Preset{})); // so the answer visibly changes the slot
+        const double asked = NowMs();
+        probe.Click(ID_DOWNLOAD_PRESET);
+        WaitFor([&] { return probe.record(3) != vela::Preset{}; }, 2000);
+        Report("flood_dump_delay_ms", NowMs() - asked);
+        RunLoopFor(5000);
+        Report("flood_cpu_percent", (CpuSeconds() - cpu0) / 10.0 * 100.0);
+        Report("flood_rss_before_kb", static_cast<double>(rssBefore));
+        Report("flood_rss_after_kb", static_cast<double>(ResidentKb()));
+
+        window->Destroy();
+        RunLoopFor(100);
+        std::fflush(stdout);
+    }
+
+    YesToAll m_hook;
+};
+
+wxIMPLEMENT_APP(BenchApp);
