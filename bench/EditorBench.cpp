@@ -13,8 +13,13 @@
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/odcombo.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -99,7 +104,11 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 // Every question is answered Yes, every error box closed.
 class YesToAll : public wxModalDialogHook {
 protected:
-    int Enter(wxDialog* dialog) override { return dialog->HasFlag(wxYES_NO) ? wxID_YES : wxID_OK; }
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        return box && (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
+    }
     void Exit(wxDialog*) override {}
 };
 
@@ -139,7 +148,10 @@ struct Unit {
         std::remove(log.c_str());
     }
     // Arrival times (monotonic ms) of the received messages of one kind.
-    std::vector<double> Arrivals(const std::string& hexPrefix) const
+    std::vector<double> Arrivals(const std::string& hexPrefix) const { return Logged("<", hexPrefix); }
+    // Times the unit sent messages of one kind.
+    std::vector<double> Sent(const std::string& hexPrefix) const { return Logged(">", hexPrefix); }
+    std::vector<double> Logged(const std::string& wanted, const std::string& hexPrefix) const
     {
         std::vector<double> times;
         std::ifstream in(log);
@@ -151,7 +163,7 @@ struct Unit {
             fields >> ms >> direction;
             std::string rest;
             std::getline(fields, rest);
-            if (direction == "<" && rest.find(hexPrefix) == 1)
+            if (direction == wanted && rest.find(hexPrefix) == 1)
                 times.push_back(ms);
         }
         return times;
@@ -196,6 +208,26 @@ public:
     vela::Preset record(int slot) const { return w->m_bank.record(slot); }
     void Apply(const vela::SysExMessage& message) { w->ApplyDeviceMessage(message); }
     wxString status() const { return w->GetStatusBar()->GetStatusText(0); }
+    void Show(int slot) { w->ShowPreset(slot, false); }
+    void Status(int i) { w->SetStatusText(wxString::Format("Received preset n. %d: x", i)); }
+    void ListSet(int i) { w->m_presetList->SetString(i, wxString::Format("Name %d", i)); }
+    void Send(int i) { w->SendSysEx(vela::parameterChange(vela::Parameter::Gain, i % 128)); }
+    void Labels(int i) { w->m_param1Label->SetLabel(i % 2 ? "MID. FREQ.   " : "BALANCE      "); }
+    void Combos(int i) { for (auto* c : w->m_settings) c->SetSelection(i % 3); }
+    void Sliders(int i) { w->m_gain->SetValue(i % 128); w->m_level->SetValue(i % 128); }
+    void Name(int i) { w->m_presetName->ChangeValue(wxString::Format("N%d", i)); }
+    void ListSelect(int i) { w->m_presetList->SetSelection(i); }
+    void Range(int i) { w->m_param3->SetRange(0, i % 2 ? 2 : 127); }
+    void EnableCombos(int i) { for (int k = 0; k < 12; ++k) w->m_settings[k]->Enable(i % 2); }
+    void EnableCombosFrozen(int i)
+    {
+        w->Freeze();
+        for (int k = 0; k < 12; ++k)
+            w->m_settings[k]->Enable(i % 2);
+        w->Thaw();
+    }
+    void Checks(int i) { w->m_bypass->SetValue(i % 2); w->m_overdrive->SetValue(i % 3 == 0); }
+    void ParamValues(int i) { w->m_param1->SetValue(i % 128); w->m_param2->SetValue((i * 3) % 128); w->m_param3->SetValue(i % 2); }
 
 private:
     MainWindow* w;
@@ -279,6 +311,31 @@ private:
         Report("dump_median_us", Percentile(apply, 0.5));
         Report("dump_p99_us", Percentile(apply, 0.99));
 
+        if (std::getenv("VELA_BENCH_PARTS")) {
+            auto timeIt = [&](const char* what, const std::function<void(int)>& f) {
+                std::vector<double> t;
+                for (int i = 0; i < 300; ++i) {
+                    const auto t0 = Clock::now();
+                    f(i);
+                    t.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+                }
+                std::printf("part %s median %.1f us\n", what, Percentile(t, 0.5));
+            };
+            timeIt("ShowPreset", [&](int i) { probe.Show(i % 32); });
+            timeIt("SetStatus", [&](int i) { probe.Status(i); });
+            timeIt("ListSetString", [&](int i) { probe.ListSet(i % 32); });
+            timeIt("SendOnly", [&](int i) { probe.Send(i); });
+            timeIt("Labels", [&](int i) { probe.Labels(i); });
+            timeIt("Combos", [&](int i) { probe.Combos(i); });
+            timeIt("Sliders", [&](int i) { probe.Sliders(i); });
+            timeIt("Name", [&](int i) { probe.Name(i); });
+            timeIt("ListSelect", [&](int i) { probe.ListSelect(i % 32); });
+            timeIt("Range", [&](int i) { probe.Range(i); });
+            timeIt("EnableCombos", [&](int i) { probe.EnableCombos(i); });
+            timeIt("Checks", [&](int i) { probe.Checks(i); });
+            timeIt("EnableCombosFrozen", [&](int i) { probe.EnableCombosFrozen(i); });
+            timeIt("ParamValues", [&](int i) { probe.ParamValues(i); });
+        }
         // Idle, connected: no polling.
         RunLoopFor(500);
         double cpu0 = CpuSeconds();
@@ -289,7 +346,9 @@ private:
         probe.Click(ID_DISCONNECT);
         probe.Choose(flood.name);
         probe.Click(ID_CONNECT);
-        WaitFor([&] { return probe.connected() && probe.count() == 32; }, 5000);
+        const bool floodConnected = WaitFor([&] { return probe.connected() && probe.count() == 32; }, 5000);
+        Report("flood_connected", floodConnected ? 1 : 0);
+        Report("flood_presets", probe.count());
         RunLoopFor(1000);
         const long rssBefore = ResidentKb();
         cpu0 = CpuSeconds();
@@ -299,7 +358,11 @@ private:
         const double asked = NowMs();
         probe.Click(ID_DOWNLOAD_PRESET);
         WaitFor([&] { return probe.record(3) != vela::Preset{}; }, 2000);
-        Report("flood_dump_delay_ms", NowMs() - asked);
+        const double applied = NowMs();
+        Report("flood_roundtrip_ms", applied - asked);
+        const auto sent = flood.Sent("F0 08 45 1A 03");
+        if (!sent.empty() && sent.back() >= asked)
+            Report("flood_dump_delay_ms", applied - sent.back());
         RunLoopFor(5000);
         Report("flood_cpu_percent", (CpuSeconds() - cpu0) / 10.0 * 100.0);
         Report("flood_rss_before_kb", static_cast<double>(rssBefore));

@@ -44,6 +44,13 @@ wxString OnOff(bool on)
     return on ? "ON" : "OFF";
 }
 
+// Relabelling costs a text layout; most presets keep the labels they had.
+void Relabel(wxStaticText* label, const wxString& text)
+{
+    if (label->GetLabel() != text)
+        label->SetLabel(text);
+}
+
 } // namespace
 
 int MainWindow::SelectedSlot() const
@@ -67,9 +74,9 @@ void MainWindow::ShowPreset(int slot, bool announce)
     } else {
         // An effect this editor does not know: no entry, plain controls.
         m_effect->SetSelection(wxNOT_FOUND);
-        m_param1Label->SetLabel(kGenericLabels[0]);
-        m_param2Label->SetLabel(kGenericLabels[1]);
-        m_param3Label->SetLabel(kGenericLabels[2]);
+        Relabel(m_param1Label, kGenericLabels[0]);
+        Relabel(m_param2Label, kGenericLabels[1]);
+        Relabel(m_param3Label, kGenericLabels[2]);
         m_param3->SetRange(0, kSliderMax);
         for (SettingChoice* choice : m_settings)
             choice->Enable();
@@ -84,7 +91,9 @@ void MainWindow::ShowPreset(int slot, bool announce)
     m_bypass->SetValue(record[Preset::kBypass] == 1);
     for (int k = 0; k < SettingCatalogue::kCount; ++k)
         SelectOption(m_settings[k], record.setting(k));
-    m_presetName->ChangeValue(wxString::From8BitData(vela::trimTrailingSpace(record.shownName()).c_str()));
+    const wxString name = wxString::From8BitData(vela::trimTrailingSpace(record.shownName()).c_str());
+    if (m_presetName->GetValue() != name)
+        m_presetName->ChangeValue(name);
 
     if (announce) {
         if (m_connected)
@@ -96,9 +105,9 @@ void MainWindow::ShowPreset(int slot, bool announce)
 void MainWindow::ApplyEffect(int effect, bool announce)
 {
     m_param3->SetRange(0, EffectCatalogue::hasSpeedSwitch(effect) ? kSpeedSwitchMax : kSliderMax);
-    m_param1Label->SetLabel(EffectCatalogue::label(effect, 1));
-    m_param2Label->SetLabel(EffectCatalogue::label(effect, 2));
-    m_param3Label->SetLabel(EffectCatalogue::label(effect, 3));
+    Relabel(m_param1Label, EffectCatalogue::label(effect, 1));
+    Relabel(m_param2Label, EffectCatalogue::label(effect, 2));
+    Relabel(m_param3Label, EffectCatalogue::label(effect, 3));
     m_param1->SetValue(EffectCatalogue::defaultValue(effect, 1));
     m_param2->SetValue(EffectCatalogue::defaultValue(effect, 2));
     m_param3->SetValue(EffectCatalogue::defaultValue(effect, 3));

@@ -5,6 +5,7 @@
 #include "model/Catalogue.h"
 #include "ui/Ids.h"
 #include "ui/Resources.h"
+#include "ui/StatusLine.h"
 
 #include <RtMidi.h>
 
@@ -357,4 +358,15 @@ bool MainWindow::AskYesNo(const wxString& text)
 void MainWindow::OnQuit(wxCommandEvent&)
 {
     Close(true);
+}
+
+wxStatusBar* MainWindow::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name)
+{
+#ifdef VELA_QUIET_STATUS_LINE
+    auto* line = new StatusLine(this, id, style, name);
+    line->SetFieldsCount(number);
+    return line;
+#else
+    return wxFrame::OnCreateStatusBar(number, style, id, name);
+#endif
 }

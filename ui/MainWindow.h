@@ -79,6 +79,9 @@ public:
     // .syx files (files/).
     bool ChooseSysExFile(bool isBank, bool forSave);
 
+protected:
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
+
 private:
     friend class MainWindowProbe; // tests and benchmarks look at the controls and state
 

@@ -300,6 +300,15 @@ void PrivateJackServer::Kill()
 {
     if (m_pid <= 0)
         return;
+    // Stopped as a user stops it; killed outright only if it will not go.
+    kill(m_pid, SIGTERM);
+    for (int i = 0; i < 400; ++i) {
+        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     kill(m_pid, SIGKILL);
     waitpid(m_pid, nullptr, 0);
     m_pid = -1;
