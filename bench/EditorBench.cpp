@@ -8,18 +8,18 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/listbox.h>
-#include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/slider.h>
-#include <wx/statusbr.h>
-#include <wx/checkbox.h>
-#include <wx/stattext.h>
-#include <wx/textctrl.h>
 #include <wx/odcombo.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -213,12 +213,24 @@ public:
     void ListSet(int i) { w->m_presetList->SetString(i, wxString::Format("Name %d", i)); }
     void Send(int i) { w->SendSysEx(vela::parameterChange(vela::Parameter::Gain, i % 128)); }
     void Labels(int i) { w->m_param1Label->SetLabel(i % 2 ? "MID. FREQ.   " : "BALANCE      "); }
-    void Combos(int i) { for (auto* c : w->m_settings) c->SetSelection(i % 3); }
-    void Sliders(int i) { w->m_gain->SetValue(i % 128); w->m_level->SetValue(i % 128); }
+    void Combos(int i)
+    {
+        for (auto* c : w->m_settings)
+            c->SetSelection(i % 3);
+    }
+    void Sliders(int i)
+    {
+        w->m_gain->SetValue(i % 128);
+        w->m_level->SetValue(i % 128);
+    }
     void Name(int i) { w->m_presetName->ChangeValue(wxString::Format("N%d", i)); }
     void ListSelect(int i) { w->m_presetList->SetSelection(i); }
     void Range(int i) { w->m_param3->SetRange(0, i % 2 ? 2 : 127); }
-    void EnableCombos(int i) { for (int k = 0; k < 12; ++k) w->m_settings[k]->Enable(i % 2); }
+    void EnableCombos(int i)
+    {
+        for (int k = 0; k < 12; ++k)
+            w->m_settings[k]->Enable(i % 2);
+    }
     void EnableCombosFrozen(int i)
     {
         w->Freeze();
@@ -226,8 +238,17 @@ public:
             w->m_settings[k]->Enable(i % 2);
         w->Thaw();
     }
-    void Checks(int i) { w->m_bypass->SetValue(i % 2); w->m_overdrive->SetValue(i % 3 == 0); }
-    void ParamValues(int i) { w->m_param1->SetValue(i % 128); w->m_param2->SetValue((i * 3) % 128); w->m_param3->SetValue(i % 2); }
+    void Checks(int i)
+    {
+        w->m_bypass->SetValue(i % 2);
+        w->m_overdrive->SetValue(i % 3 == 0);
+    }
+    void ParamValues(int i)
+    {
+        w->m_param1->SetValue(i % 128);
+        w->m_param2->SetValue((i * 3) % 128);
+        w->m_param3->SetValue(i % 2);
+    }
 
 private:
     MainWindow* w;

@@ -12,8 +12,7 @@
 #define VELA_QUIET_STATUS_LINE 1
 class StatusLine : public wxStatusBar {
 public:
-    StatusLine(wxWindow* parent, wxWindowID id, long style, const wxString& name)
-        : wxStatusBar(parent, id, style, name)
+    StatusLine(wxWindow* parent, wxWindowID id, long style, const wxString& name) : wxStatusBar(parent, id, style, name)
     {
     }
 

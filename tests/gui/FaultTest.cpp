@@ -126,3 +126,35 @@ TEST_F(FaultTest, TheJackServerStoppingWhileConnectedHurtsNothing)
     EXPECT_EQ(probe().bank().records(), bank);
     m_unit->Kill();
 }
+
+TEST_F(FaultTest, ALongMessageSplitInTransitArrivesWhole)
+{
+    // The unit sends every dump in two pieces. RtMidi's JACK input puts the
+    // pieces of a System Exclusive message together again before the
+    // callback sees them, so the bank arrives intact.
+    StartWith({"--split"});
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(probe().bank().records(), vela::sim::factoryBank().records());
+}
+
+TEST_F(FaultTest, PiecesThatReachTheCallbackAloneNeverBecomeAPreset)
+{
+    // Where a back end hands the pieces over one by one: the first has no
+    // F7 and is dropped; the closing piece starts with record bytes, not the
+    // unit's header, and is "Invalid data".
+    MakeWindow();
+    const vela::SysExMessage dump = vela::presetDump(0, vela::sim::factoryBank().record(0));
+    dialogs().Expect("Invalid data");
+    probe().Receive(vela::SysExMessage(dump.begin(), dump.begin() + 35));
+    probe().Receive(vela::SysExMessage(dump.begin() + 35, dump.end()));
+    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }));
+    EXPECT_EQ(probe().bank().count(), 0);
+}
+
+TEST_F(FaultTest, ASettingsFileThatCannotBeWrittenWarnsAndConnectsAllTheSame)
+{
+    StartWith();
+    m_window->SetConfigPath(wxString((folder() / "missing" / "Config.ini").string()));
+    dialogs().Expect("Warning! Couldn't save the configuration file.");
+    ASSERT_TRUE(Connect());
+}

@@ -174,8 +174,8 @@ SimulatedUnit::SimulatedUnit(std::vector<std::string> options, const std::string
     static int counter = 0;
     m_name = name.empty() ? "Unit" + std::to_string(getpid()) + "-" + std::to_string(++counter) : name;
     // A unit coming back takes its old ports' names only once they are gone.
-    EXPECT_TRUE(WaitFor([&] { return !JackPortExists(m_name + " Out:port") && !JackPortExists(m_name + " In:port"); },
-                        5000));
+    EXPECT_TRUE(
+        WaitFor([&] { return !JackPortExists(m_name + " Out:port") && !JackPortExists(m_name + " In:port"); }, 5000));
     const auto dir = std::filesystem::temp_directory_path();
     m_log = dir / (m_name + ".log");
     const auto ready = dir / (m_name + ".ready");

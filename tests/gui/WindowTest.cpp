@@ -401,7 +401,7 @@ std::vector<wxSplashScreen*> Splashes()
 {
     std::vector<wxSplashScreen*> found;
     for (wxWindow* top : wxTopLevelWindows)
-        if (auto* splash = wxDynamicCast(top, wxSplashScreen))
+        if (auto* splash = dynamic_cast<wxSplashScreen*>(top))
             if (!splash->IsBeingDeleted())
                 found.push_back(splash);
     return found;
