@@ -1,6 +1,7 @@
 // Measures the editor in its own process, against simulated units on the
 // private JACK server of the bench rig, and prints "key value" lines that
 // scripts/bench turns into a table.
+#include "../tests/rig/ChildProcess.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"
 
@@ -30,10 +31,7 @@
 #include <sstream>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using Clock = std::chrono::steady_clock;
@@ -125,26 +123,13 @@ struct Unit {
         std::vector<std::string> args = {VELA_UNIT_SIM_PATH, "--api", "jack", "--name", name, "--log", log,
                                          "--ready",          ready};
         args.insert(args.end(), options.begin(), options.end());
-        pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            dup2(devnull, STDOUT_FILENO);
-            dup2(devnull, STDERR_FILENO);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        pid = rig::StartChild(args);
         for (int i = 0; i < 500 && access(ready.c_str(), F_OK) != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ~Unit()
     {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        rig::KillChild(pid);
         std::remove(log.c_str());
     }
     // Arrival times (monotonic ms) of the received messages of one kind.

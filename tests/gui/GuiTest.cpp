@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include "../rig/ChildProcess.h"
 #include "device/MidiErrors.h"
 #include "device/MidiInbox.h"
 #include "files/FileChooser.h"
@@ -27,9 +28,6 @@
 #include <sstream>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace gui {
@@ -186,20 +184,7 @@ SimulatedUnit::SimulatedUnit(std::vector<std::string> options, const std::string
                                      m_log.string(),     "--ready", ready.string()};
     args.insert(args.end(), options.begin(), options.end());
 
-    m_pid = fork();
-    if (m_pid == 0) {
-        // The unit goes with the test process, however that ends.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int devnull = ::open("/dev/null", O_WRONLY);
-        dup2(devnull, STDOUT_FILENO);
-        dup2(devnull, STDERR_FILENO);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    m_pid = rig::StartChild(args);
     const bool started = WaitFor([&] { return std::filesystem::exists(ready); }, 5000);
     EXPECT_TRUE(started) << "the simulated unit did not open its ports";
     std::filesystem::remove(ready);
@@ -215,26 +200,12 @@ SimulatedUnit::~SimulatedUnit()
 
 void SimulatedUnit::Stop()
 {
-    if (m_pid <= 0)
-        return;
-    kill(m_pid, SIGTERM);
-    for (int i = 0; i < 400; ++i) {
-        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-            m_pid = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    Kill();
+    rig::StopChild(m_pid);
 }
 
 void SimulatedUnit::Kill()
 {
-    if (m_pid <= 0)
-        return;
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
-    m_pid = -1;
+    rig::KillChild(m_pid);
 }
 
 std::vector<SimulatedUnit::Logged> SimulatedUnit::received() const
@@ -275,16 +246,7 @@ PrivateJackServer::PrivateJackServer()
     m_name = "vela-private-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
     const char* previous = std::getenv("JACK_DEFAULT_SERVER");
     m_previous = previous ? previous : "";
-    m_pid = fork();
-    if (m_pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int devnull = ::open("/dev/null", O_WRONLY);
-        dup2(devnull, STDOUT_FILENO);
-        dup2(devnull, STDERR_FILENO);
-        execlp("jackd", "jackd", "-n", m_name.c_str(), "--realtime", "-d", "dummy", "-r", "48000", "-p", "512",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    m_pid = rig::StartChild({"jackd", "-n", m_name, "--realtime", "-d", "dummy", "-r", "48000", "-p", "512"});
     const std::string probe = "jack_lsp -s " + m_name + " >/dev/null 2>&1";
     EXPECT_TRUE(WaitFor([&] { return std::system(probe.c_str()) == 0; }, 5000)) << "jackd did not start";
     setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);
@@ -296,22 +258,10 @@ PrivateJackServer::~PrivateJackServer()
     setenv("JACK_DEFAULT_SERVER", m_previous.c_str(), 1);
 }
 
+// Stopped as a user stops it; killed outright only if it will not go.
 void PrivateJackServer::Kill()
 {
-    if (m_pid <= 0)
-        return;
-    // Stopped as a user stops it; killed outright only if it will not go.
-    kill(m_pid, SIGTERM);
-    for (int i = 0; i < 400; ++i) {
-        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-            m_pid = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
-    m_pid = -1;
+    rig::StopChild(m_pid);
 }
 
 struct VirtualPorts::Impl {
