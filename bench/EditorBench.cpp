@@ -2,6 +2,7 @@
 // private JACK server of the bench rig, and prints "key value" lines that
 // scripts/bench turns into a table.
 #include "../tests/rig/ChildProcess.h"
+#include "../tests/rig/UnitLog.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"
 
@@ -139,18 +140,9 @@ struct Unit {
     std::vector<double> Logged(const std::string& wanted, const std::string& hexPrefix) const
     {
         std::vector<double> times;
-        std::ifstream in(log);
-        std::string line;
-        while (std::getline(in, line)) {
-            std::istringstream fields(line);
-            double ms = 0;
-            std::string direction;
-            fields >> ms >> direction;
-            std::string rest;
-            std::getline(fields, rest);
-            if (direction == wanted && rest.find(hexPrefix) == 1)
-                times.push_back(ms);
-        }
+        for (const rig::UnitLogLine& line : rig::ReadUnitLog(log))
+            if (line.received == (wanted == "<") && line.hex.rfind(hexPrefix, 0) == 0)
+                times.push_back(line.ms);
         return times;
     }
 };

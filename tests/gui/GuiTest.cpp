@@ -1,6 +1,7 @@
 #include "GuiTest.h"
 
 #include "../rig/ChildProcess.h"
+#include "../rig/UnitLog.h"
 #include "device/MidiErrors.h"
 #include "device/MidiInbox.h"
 #include "files/FileChooser.h"
@@ -211,19 +212,9 @@ void SimulatedUnit::Kill()
 std::vector<SimulatedUnit::Logged> SimulatedUnit::received() const
 {
     std::vector<Logged> messages;
-    std::ifstream in(m_log);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        double ms = 0;
-        std::string direction;
-        fields >> ms >> direction;
-        if (direction != "<")
-            continue;
-        std::string rest;
-        std::getline(fields, rest);
-        messages.push_back({ms, FromHex(rest)});
-    }
+    for (const rig::UnitLogLine& line : rig::ReadUnitLog(m_log.string()))
+        if (line.received)
+            messages.push_back({line.ms, FromHex(line.hex)});
     return messages;
 }
 
