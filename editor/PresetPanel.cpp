@@ -4,6 +4,9 @@
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -155,22 +158,6 @@ void MainWindow::OnPresetControl(wxCommandEvent& event)
         value = m_overdrive->GetValue() ? 1 : 0;
         status = "Overdrive: " + OnOff(value);
         break;
-    case ID_GAIN:
-        value = m_gain->GetValue();
-        status.Printf("Slider: Gain, value: %d", value);
-        break;
-    case ID_LEVEL:
-        value = m_level->GetValue();
-        status.Printf("Slider: Level, value: %d", value);
-        break;
-    case ID_PARAM1:
-        value = m_param1->GetValue();
-        status.Printf("Slider: Parameter 1, value: %d", value);
-        break;
-    case ID_PARAM2:
-        value = m_param2->GetValue();
-        status.Printf("Slider: Parameter 2, value: %d", value);
-        break;
     case ID_PARAM3: {
         // Which kind parameter 3 is follows the effect on screen, not the bank.
         // Before any effect is picked the slider spans 0..127 and is a value.
@@ -186,8 +173,23 @@ void MainWindow::OnPresetControl(wxCommandEvent& event)
         }
         break;
     }
-    default:
-        return;
+    default: {
+        // Gain, level and parameters 1 and 2: the position as it is.
+        const struct {
+            int id;
+            wxSlider* slider;
+            const char* name;
+        } plain[] = {{ID_GAIN, m_gain, "Gain"},
+                     {ID_LEVEL, m_level, "Level"},
+                     {ID_PARAM1, m_param1, "Parameter 1"},
+                     {ID_PARAM2, m_param2, "Parameter 2"}};
+        const auto row = std::find_if(std::begin(plain), std::end(plain), [id](const auto& r) { return r.id == id; });
+        if (row == std::end(plain))
+            return;
+        value = row->slider->GetValue();
+        status.Printf("Slider: %s, value: %d", row->name, value);
+        break;
+    }
     }
     SetStatus(status);
     SendSysEx(vela::parameterChange(parameter, value));

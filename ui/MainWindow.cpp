@@ -126,13 +126,7 @@ wxEND_EVENT_TABLE()
 MainWindow::~MainWindow()
 {
     m_connectTimer.Stop();
-    Disconnect();
-    if (m_midiOut)
-        m_midiOut->closePort();
-    m_outputOpen = false;
-    if (m_midiIn)
-        m_midiIn->closePort();
-    m_inputOpen = false;
+    Disconnect(); // says goodbye when connected and closes both ports
     // The input object goes before the inbox its callback writes to.
     m_midiOut.reset();
     m_midiIn.reset();
