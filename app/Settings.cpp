@@ -1,5 +1,6 @@
 // MainWindow's settings file: the remembered MIDI ports.
 #include "app/ConfigFile.h"
+#include "app/Texts.h"
 #include "files/FileChooser.h"
 #include "files/SafeFile.h"
 #include "ui/Ids.h"
@@ -32,11 +33,11 @@ bool MainWindow::ReadConfig()
     if (m_outputPort >= 0)
         m_outputPortMenu->Check(ID_OUTPUT_PORT_BASE + m_outputPort, true);
     else if (m_outputPortCount > 0)
-        ShowError("Please set MIDI OUT port.");
+        ShowError(vela::text::kSetMidiOut);
     if (m_inputPort >= 0)
         m_inputPortMenu->Check(ID_INPUT_PORT_BASE + m_inputPort, true);
     else if (m_inputPortCount > 0)
-        ShowError("Please set MIDI IN port.");
+        ShowError(vela::text::kSetMidiIn);
     return true;
 }
 

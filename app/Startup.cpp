@@ -1,14 +1,11 @@
 #include "app/Startup.h"
 
 #include "app/ConfigFile.h"
+#include "app/Texts.h"
 #include "ui/MainWindow.h"
 
 #include <wx/filefn.h>
 #include <wx/stdpaths.h>
-
-namespace {
-const wxSize kWindowSize(970, 520);
-}
 
 void UsePlatformConfigLayout()
 {
@@ -19,14 +16,12 @@ void UsePlatformConfigLayout()
 
 MainWindow* LaunchMainWindow()
 {
-    auto* window = new MainWindow(nullptr, wxID_ANY, MainWindow::kTitle, wxDefaultPosition, kWindowSize,
+    auto* window = new MainWindow(nullptr, wxID_ANY, MainWindow::kTitle, wxDefaultPosition, MainWindow::kSize,
                                   wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
     window->Show();
 
     if (window->OutputPortCount() == 0 || window->InputPortCount() == 0)
-        window->ShowError("It appears that this system lacks the required MIDI connections.\n"
-                          "Please connect a MIDI interface with at least\n"
-                          "one input and one output, then restart the application.");
+        window->ShowError(vela::text::kNoMidiConnections);
 
     const wxString folder = wxStandardPaths::Get().GetUserConfigDir() + vela::kConfigFolder;
     window->SetConfigPath(folder + vela::kConfigFile);

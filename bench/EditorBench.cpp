@@ -3,6 +3,8 @@
 // scripts/bench turns into a table.
 #include "../tests/rig/ChildProcess.h"
 #include "../tests/rig/UnitLog.h"
+#include "MainWindowProbe.h"
+#include "model/Catalogue.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"
 
@@ -147,88 +149,49 @@ struct Unit {
     }
 };
 
-class MainWindowProbe {
-public:
-    explicit MainWindowProbe(MainWindow* window) : w(window) {}
-    void Choose(const std::string& unit)
-    {
-        for (std::size_t i = 0; i < w->m_inputPortNames.size(); ++i)
-            if (w->m_inputPortNames[i] == unit + " Out:port")
-                w->m_inputPortMenu->Check(ID_INPUT_PORT_BASE + static_cast<int>(i), true);
-        for (std::size_t i = 0; i < w->m_outputPortNames.size(); ++i)
-            if (w->m_outputPortNames[i] == unit + " In:port")
-                w->m_outputPortMenu->Check(ID_OUTPUT_PORT_BASE + static_cast<int>(i), true);
-    }
-    void Click(int id)
-    {
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(w->FindWindow(id));
-        w->FindWindow(id)->ProcessWindowEvent(event);
-    }
-    void MoveGain(int value)
-    {
-        w->m_gain->SetValue(value);
-        wxCommandEvent event(wxEVT_SLIDER, ID_GAIN);
-        event.SetEventObject(w->m_gain);
-        event.SetInt(value);
-        w->m_gain->ProcessWindowEvent(event);
-    }
-    void SelectLine(int line)
-    {
-        w->m_presetList->SetSelection(line);
-        wxCommandEvent event(wxEVT_LISTBOX, ID_PRESET_LIST);
-        event.SetEventObject(w->m_presetList);
-        w->m_presetList->ProcessWindowEvent(event);
-    }
-    int count() const { return w->m_bank.count(); }
-    bool connected() const { return w->m_connected; }
-    vela::Preset record(int slot) const { return w->m_bank.record(slot); }
-    void Apply(const vela::SysExMessage& message) { w->ApplyDeviceMessage(message); }
-    wxString status() const { return w->GetStatusBar()->GetStatusText(0); }
-    void Show(int slot) { w->ShowPreset(slot, false); }
-    void Status(int i) { w->SetStatusText(wxString::Format("Received preset n. %d: x", i)); }
-    void ListSet(int i) { w->m_presetList->SetString(i, wxString::Format("Name %d", i)); }
-    void Send(int i) { w->SendSysEx(vela::parameterChange(vela::Parameter::Gain, i % 128)); }
-    void Labels(int i) { w->m_param1Label->SetLabel(i % 2 ? "MID. FREQ.   " : "BALANCE      "); }
+// The parts of showing a received dump, each on its own, to see where its
+// time goes.
+struct Parts {
+    MainWindowProbe& p;
+    void Status(int i) { p.window()->SetStatusText(wxString::Format("Received preset n. %d: x", i)); }
+    void ListSet(int i) { p.list()->SetString(static_cast<unsigned>(i), wxString::Format("Name %d", i)); }
+    void Send(int i) { p.Send(vela::parameterChange(vela::Parameter::Gain, i % 128)); }
+    void Labels(int i) { p.paramLabel(1)->SetLabel(i % 2 ? "MID. FREQ.   " : "BALANCE      "); }
     void Combos(int i)
     {
-        for (auto* c : w->m_settings)
-            c->SetSelection(i % 3);
+        for (int k = 0; k < vela::SettingCatalogue::kCount; ++k)
+            p.setting(k)->SetSelection(i % 3);
     }
     void Sliders(int i)
     {
-        w->m_gain->SetValue(i % 128);
-        w->m_level->SetValue(i % 128);
+        p.gain()->SetValue(i % 128);
+        p.level()->SetValue(i % 128);
     }
-    void Name(int i) { w->m_presetName->ChangeValue(wxString::Format("N%d", i)); }
-    void ListSelect(int i) { w->m_presetList->SetSelection(i); }
-    void Range(int i) { w->m_param3->SetRange(0, i % 2 ? 2 : 127); }
+    void Name(int i) { p.name()->ChangeValue(wxString::Format("N%d", i)); }
+    void ListSelect(int i) { p.list()->SetSelection(i); }
+    void Range(int i) { p.param(3)->SetRange(0, i % 2 ? 2 : 127); }
     void EnableCombos(int i)
     {
-        for (int k = 0; k < 12; ++k)
-            w->m_settings[k]->Enable(i % 2);
+        for (int k = 0; k < vela::SettingCatalogue::kRotorSettingCount; ++k)
+            p.setting(k)->Enable(i % 2);
     }
     void EnableCombosFrozen(int i)
     {
-        w->Freeze();
-        for (int k = 0; k < 12; ++k)
-            w->m_settings[k]->Enable(i % 2);
-        w->Thaw();
+        p.window()->Freeze();
+        EnableCombos(i);
+        p.window()->Thaw();
     }
     void Checks(int i)
     {
-        w->m_bypass->SetValue(i % 2);
-        w->m_overdrive->SetValue(i % 3 == 0);
+        p.bypass()->SetValue(i % 2);
+        p.overdrive()->SetValue(i % 3 == 0);
     }
     void ParamValues(int i)
     {
-        w->m_param1->SetValue(i % 128);
-        w->m_param2->SetValue((i * 3) % 128);
-        w->m_param3->SetValue(i % 2);
+        p.param(1)->SetValue(i % 128);
+        p.param(2)->SetValue((i * 3) % 128);
+        p.param(3)->SetValue(i % 2);
     }
-
-private:
-    MainWindow* w;
 };
 
 class BenchApp : public wxApp {
@@ -250,12 +213,12 @@ private:
         Unit unit("BenchUnit" + tag, {"--dump-spacing", "1"});
         Unit flood("BenchFlood" + tag, {"--flood", "3000", "--dump-spacing", "1"});
 
-        auto* window = new MainWindow(nullptr, wxID_ANY, MainWindow::kTitle, wxDefaultPosition, wxSize(970, 520),
+        auto* window = new MainWindow(nullptr, wxID_ANY, MainWindow::kTitle, wxDefaultPosition, MainWindow::kSize,
                                       wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
         window->SetConfigPath("/tmp/vela-bench-" + tag + ".ini");
         window->Show();
         MainWindowProbe probe(window);
-        probe.Choose(unit.name);
+        probe.ChoosePorts(unit.name + " Out:port", unit.name + " In:port");
         RunLoopFor(200);
 
         // Connect to a full bank: the protocol's fixed pause, the editor's own
@@ -263,7 +226,7 @@ private:
         const double connectStart = NowMs();
         const double cpuStart = ThreadCpuMs();
         probe.Click(ID_CONNECT);
-        WaitFor([&] { return probe.connected() && probe.count() == 32; }, 5000);
+        WaitFor([&] { return probe.connected() && probe.bank().count() == 32; }, 5000);
         Report("connect_total_ms", NowMs() - connectStart);
         Report("connect_pause_ms", 20.0);
         Report("connect_editor_ms", ThreadCpuMs() - cpuStart);
@@ -273,7 +236,7 @@ private:
         std::vector<double> edit;
         for (int i = 0; i < 1000; ++i) {
             const auto t0 = Clock::now();
-            probe.MoveGain(i % 128);
+            probe.SetSliderByUser(ID_GAIN, i % 128);
             edit.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         }
         Report("edit_median_us", Percentile(edit, 0.5));
@@ -285,7 +248,7 @@ private:
         std::vector<double> sentAt;
         for (int i = 0; i < 200; ++i) {
             sentAt.push_back(NowMs());
-            probe.MoveGain((i * 7) % 128);
+            probe.SetSliderByUser(ID_GAIN, (i * 7) % 128);
             RunLoopFor(15);
         }
         RunLoopFor(300);
@@ -301,7 +264,7 @@ private:
         // A received dump: ApplyDeviceMessage with the list and the editor.
         std::vector<double> apply;
         for (int i = 0; i < 3000; ++i) {
-            const auto message = vela::presetDump(i % 32, probe.record((i * 5) % 32));
+            const auto message = vela::presetDump(i % 32, probe.bank().record((i * 5) % 32));
             const auto t0 = Clock::now();
             probe.Apply(message);
             apply.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
@@ -319,20 +282,21 @@ private:
                 }
                 std::printf("part %s median %.1f us\n", what, Percentile(t, 0.5));
             };
-            timeIt("ShowPreset", [&](int i) { probe.Show(i % 32); });
-            timeIt("SetStatus", [&](int i) { probe.Status(i); });
-            timeIt("ListSetString", [&](int i) { probe.ListSet(i % 32); });
-            timeIt("SendOnly", [&](int i) { probe.Send(i); });
-            timeIt("Labels", [&](int i) { probe.Labels(i); });
-            timeIt("Combos", [&](int i) { probe.Combos(i); });
-            timeIt("Sliders", [&](int i) { probe.Sliders(i); });
-            timeIt("Name", [&](int i) { probe.Name(i); });
-            timeIt("ListSelect", [&](int i) { probe.ListSelect(i % 32); });
-            timeIt("Range", [&](int i) { probe.Range(i); });
-            timeIt("EnableCombos", [&](int i) { probe.EnableCombos(i); });
-            timeIt("Checks", [&](int i) { probe.Checks(i); });
-            timeIt("EnableCombosFrozen", [&](int i) { probe.EnableCombosFrozen(i); });
-            timeIt("ParamValues", [&](int i) { probe.ParamValues(i); });
+            timeIt("ShowPreset", [&](int i) { probe.ShowPreset(i % 32, false); });
+            Parts parts{probe};
+            timeIt("SetStatus", [&](int i) { parts.Status(i); });
+            timeIt("ListSetString", [&](int i) { parts.ListSet(i % 32); });
+            timeIt("SendOnly", [&](int i) { parts.Send(i); });
+            timeIt("Labels", [&](int i) { parts.Labels(i); });
+            timeIt("Combos", [&](int i) { parts.Combos(i); });
+            timeIt("Sliders", [&](int i) { parts.Sliders(i); });
+            timeIt("Name", [&](int i) { parts.Name(i); });
+            timeIt("ListSelect", [&](int i) { parts.ListSelect(i % 32); });
+            timeIt("Range", [&](int i) { parts.Range(i); });
+            timeIt("EnableCombos", [&](int i) { parts.EnableCombos(i); });
+            timeIt("Checks", [&](int i) { parts.Checks(i); });
+            timeIt("EnableCombosFrozen", [&](int i) { parts.EnableCombosFrozen(i); });
+            timeIt("ParamValues", [&](int i) { parts.ParamValues(i); });
         }
         // Idle, connected: no polling.
         RunLoopFor(500);
@@ -342,11 +306,11 @@ private:
 
         // A flood of clock and active sensing, with a dump asked for mid-way.
         probe.Click(ID_DISCONNECT);
-        probe.Choose(flood.name);
+        probe.ChoosePorts(flood.name + " Out:port", flood.name + " In:port");
         probe.Click(ID_CONNECT);
-        const bool floodConnected = WaitFor([&] { return probe.connected() && probe.count() == 32; }, 5000);
+        const bool floodConnected = WaitFor([&] { return probe.connected() && probe.bank().count() == 32; }, 5000);
         Report("flood_connected", floodConnected ? 1 : 0);
-        Report("flood_presets", probe.count());
+        Report("flood_presets", probe.bank().count());
         RunLoopFor(1000);
         const long rssBefore = ResidentKb();
         cpu0 = CpuSeconds();
@@ -355,7 +319,7 @@ private:
         probe.Apply(vela::presetDump(3, vela::Preset{})); // so the answer visibly changes the slot
         const double asked = NowMs();
         probe.Click(ID_DOWNLOAD_PRESET);
-        WaitFor([&] { return probe.record(3) != vela::Preset{}; }, 2000);
+        WaitFor([&] { return probe.bank().record(3) != vela::Preset{}; }, 2000);
         const double applied = NowMs();
         Report("flood_roundtrip_ms", applied - asked);
         const auto sent = flood.Sent("F0 08 45 1A 03");

@@ -1,5 +1,8 @@
-// MainWindow's handling of what the unit sends, and the one path into the bank.
+// MainWindow's handling of what the unit sends, and the one path into the
+// bank. What each message does in each link state is decided by LinkRules.
+#include "app/Texts.h"
 #include "device/IncomingHold.h"
+#include "device/LinkRules.h"
 #include "device/MidiInbox.h"
 #include "ui/MainWindow.h"
 
@@ -42,30 +45,26 @@ void MainWindow::ApplyDeviceMessage(vela::SysExMessage message)
 {
     IncomingHold hold(*this);
     const vela::Incoming incoming = vela::recognise(message);
-    using Kind = vela::Incoming::Kind;
+    const vela::LinkReaction reaction = vela::reactTo(incoming.kind, m_linkState, m_inputOpen && m_outputOpen);
 
-    switch (incoming.kind) {
-    case Kind::Foreign:
-    case Kind::Malformed:
-        ShowError("Invalid data");
-        m_connected = false;
-        Disconnect();
-        return;
-    case Kind::LinkClosed:
-        ShowError("MIDI Connection has been broken");
-        Disconnect();
-        return;
-    case Kind::VersionReply:
-        // Only an open link can be answered; a reply that comes any other way
-        // (a crafted file) must not claim a connection that does not exist.
-        if (m_inputOpen && m_outputOpen)
-            ConnectionEstablished(incoming.version);
-        return;
-    case Kind::PresetDump:
+    if (reaction.text)
+        ShowError(reaction.text);
+    using Step = vela::LinkReaction::Step;
+    switch (reaction.step) {
+    case Step::CloseWithGoodbye:
+        CloseLink(true);
+        break;
+    case Step::CloseWithoutGoodbye:
+        CloseLink(false);
+        break;
+    case Step::Establish:
+        ConnectionEstablished(incoming.version);
+        break;
+    case Step::StoreDump:
         StoreDump(incoming);
-        return;
-    case Kind::Ignored:
-        return;
+        break;
+    case Step::Ignore:
+        break;
     }
 }
 
@@ -75,11 +74,8 @@ void MainWindow::ConnectionEstablished(const std::string& version)
     m_bank.clear();
     m_presetList->Clear();
     SetStatus(wxEmptyString);
-    m_connectionLabel->SetLabel("Connected to VELA - Version: " + wxString::From8BitData(version.c_str()));
-    m_disconnectButton->Enable();
-    m_downloadPresetButton->Enable();
-    m_downloadBankButton->Enable();
-    m_connected = true;
+    m_connectionLabel->SetLabel(vela::text::kConnectedTo + wxString::From8BitData(version.c_str()));
+    SetLinkState(vela::LinkState::Connected);
     SendSysEx(vela::bankRequest());
 }
 
@@ -96,7 +92,7 @@ void MainWindow::StoreDump(const vela::Incoming& incoming)
         m_presetList->SetString(static_cast<unsigned int>(stored->slot), line);
 
     ShowPreset(stored->slot, false);
-    SetStatus(wxString::Format("Received preset n. %d: %s", stored->slot, line));
-    if (!m_uploadBankButton->IsEnabled() && m_bank.full() && m_connected)
+    SetStatus(wxString::Format(vela::text::kReceivedPreset, stored->slot, line));
+    if (!m_uploadBankButton->IsEnabled() && m_bank.full() && vela::controlsFor(m_linkState).uploadWhenBankFull)
         m_uploadBankButton->Enable();
 }

@@ -1,6 +1,9 @@
 // MainWindow's link to the unit: connect, time-out, disconnect and sending.
+// The rules (states, controls, clock, which port to open) are in LinkRules.
 #include "app/ConfigFile.h"
+#include "app/Texts.h"
 #include "device/IncomingHold.h"
+#include "device/LinkRules.h"
 #include "device/MidiErrors.h"
 #include "device/MidiInbox.h"
 #include "ui/Ids.h"
@@ -15,14 +18,10 @@
 
 namespace {
 
-constexpr int kVersionRequestPauseMs = 20; // the unit needs a moment after LinkControl 1
-constexpr int kConnectTimerPeriodMs = 100;
-constexpr int kTicksWithoutReply = 10; // the 11th tick ends the attempt, 1.1 s in
-
 const char* const kInputPortName = "RtMidi Input";
 const char* const kOutputPortName = "RtMidi Output";
 
-// The position of the checked radio item of a port submenu, or -1.
+// The position of the checked radio item of a port submenu, or `current`.
 int CheckedPort(const wxMenu* menu, int baseId, int current)
 {
     for (size_t i = 0; i < menu->GetMenuItemCount(); ++i)
@@ -31,89 +30,30 @@ int CheckedPort(const wxMenu* menu, int baseId, int current)
     return current;
 }
 
-} // namespace
-
-void MainWindow::OnConnect(wxCommandEvent&)
+template <typename Midi> std::vector<std::string> PortNamesNow(Midi& midi, bool cutSuffix)
 {
-    m_inputPort = CheckedPort(m_inputPortMenu, ID_INPUT_PORT_BASE, m_inputPort);
-    m_outputPort = CheckedPort(m_outputPortMenu, ID_OUTPUT_PORT_BASE, m_outputPort);
-
-    if (m_inputPortCount < 1 || m_outputPortCount < 1) {
-        ShowError("No MIDI ports available. Impossible to connect to the VELA.");
-        return;
-    }
-    if (!WriteConfig())
-        ShowError("Warning! Couldn't save the configuration file.");
-
-    m_connectButton->Disable();
-    m_midiIn->closePort();
-    m_inputOpen = false;
-    m_midiOut->closePort();
-    m_outputOpen = false;
-    m_sendFailed = false;
-
-    m_inputOpen = OpenInputPort();
-    m_outputOpen = OpenOutputPort();
-
-    {
-        // The unit's answer waits until the handshake has gone out.
-        IncomingHold hold(*this);
-        SendSysEx(vela::linkControl(vela::kLinkOpen));
-        wxMilliSleep(kVersionRequestPauseMs);
-        SendSysEx(vela::versionRequest());
-    }
-
-    m_connectTicks = 0;
-    m_connectTimer.Start(kConnectTimerPeriodMs, wxTIMER_CONTINUOUS);
-}
-
-void MainWindow::OnDisconnect(wxCommandEvent&)
-{
-    Disconnect();
-}
-
-void MainWindow::OnConnectTimer(wxTimerEvent&)
-{
-    if (++m_connectTicks <= kTicksWithoutReply)
-        return;
-    m_connectTimer.Stop();
-    Disconnect();
-    ShowError("MIDI connection failed!\n\nPlease make sure that the VELA is turned on and connected.\n"
-              "Check your cables and select the proper MIDI ports.");
-    m_connectButton->Enable();
-}
-
-namespace {
-
-// The port lists were read at start-up, and port numbers move when another
-// port comes or goes (an interface unplugged, a unit restarted). Open the
-// chosen port by its name as it is numbered now, so that a vanished port is
-// refused and never mistaken for whichever port took its number.
-template <typename Midi> int CurrentNumberOf(Midi& midi, const std::string& name, bool cutSuffix)
-{
+    std::vector<std::string> names;
     const unsigned int count = midi.getPortCount();
     for (unsigned int i = 0; i < count; ++i) {
-        std::string current = midi.getPortName(i);
-        if (cutSuffix)
-            current = vela::cutInputPortSuffix(current, static_cast<int>(i));
-        if (current == name)
-            return static_cast<int>(i);
+        std::string name = midi.getPortName(i);
+        names.push_back(cutSuffix ? vela::cutInputPortSuffix(name, static_cast<int>(i)) : name);
     }
-    return -1;
+    return names;
 }
 
-// Opens the chosen port by number under the program's port name. With the
-// error callback installed RtMidi reports a failed open there instead of
-// throwing; the catch stays for a back end that still throws.
+// Opens the checked port under the program's port name, found as the ports
+// are numbered now. With the error callback installed RtMidi reports a
+// failed open there instead of throwing; the catch stays for a back end that
+// still throws.
 template <typename Midi>
-bool OpenChosenPort(Midi& midi, const std::string& name, const char* portName, bool cutSuffix,
+bool OpenChosenPort(Midi& midi, int checked, const std::string& name, const char* portName, bool cutSuffix,
                     vela::MidiErrorSink& errors)
 {
     midi.closePort();
     errors.clear();
     bool opened = false;
     try {
-        const int number = CurrentNumberOf(midi, name, cutSuffix);
+        const int number = vela::portToOpen(checked, name, PortNamesNow(midi, cutSuffix));
         if (number >= 0) {
             midi.openPort(static_cast<unsigned int>(number), portName);
             opened = midi.isPortOpen() && !errors.take();
@@ -128,11 +68,60 @@ bool OpenChosenPort(Midi& midi, const std::string& name, const char* portName, b
 
 } // namespace
 
+void MainWindow::OnConnect(wxCommandEvent&)
+{
+    m_inputPort = CheckedPort(m_inputPortMenu, ID_INPUT_PORT_BASE, m_inputPort);
+    m_outputPort = CheckedPort(m_outputPortMenu, ID_OUTPUT_PORT_BASE, m_outputPort);
+
+    if (m_inputPortCount < 1 || m_outputPortCount < 1) {
+        ShowError(vela::text::kNoPorts);
+        return;
+    }
+    if (!WriteConfig())
+        ShowError(vela::text::kConfigNotSaved);
+
+    SetLinkState(vela::LinkState::Connecting);
+    m_midiIn->closePort();
+    m_inputOpen = false;
+    m_midiOut->closePort();
+    m_outputOpen = false;
+    m_sendFailed = false;
+
+    m_inputOpen = OpenInputPort();
+    m_outputOpen = OpenOutputPort();
+
+    {
+        // The unit's answer waits until the handshake has gone out.
+        IncomingHold hold(*this);
+        SendSysEx(vela::linkControl(vela::kLinkOpen));
+        wxMilliSleep(vela::kVersionRequestPauseMs);
+        SendSysEx(vela::versionRequest());
+    }
+
+    m_connectTicks = 0;
+    m_connectTimer.Start(vela::kConnectTickMs, wxTIMER_CONTINUOUS);
+}
+
+void MainWindow::OnDisconnect(wxCommandEvent&)
+{
+    Disconnect();
+}
+
+void MainWindow::OnConnectTimer(wxTimerEvent&)
+{
+    if (!vela::endsConnectAttempt(++m_connectTicks))
+        return;
+    m_connectTimer.Stop();
+    Disconnect();
+    ShowError(vela::text::kConnectionFailed);
+    m_connectButton->Enable();
+}
+
 bool MainWindow::OpenInputPort()
 {
     const std::string& name = m_inputPortNames.at(static_cast<std::size_t>(m_inputPort));
-    if (!OpenChosenPort(*m_midiIn, name, kInputPortName, true, *m_midiErrors)) {
-        ShowError(wxString::Format("Unable to open MIDI Input port: %s", wxString::FromUTF8(name)));
+    if (!OpenChosenPort(*m_midiIn, m_inputPort, name, kInputPortName, true, *m_midiErrors)) {
+        ShowError(wxString::Format(vela::text::kCannotOpenInput, wxString::FromUTF8(name)));
         return false;
     }
     m_midiIn->ignoreTypes(false, false, false);
@@ -147,8 +136,8 @@ bool MainWindow::OpenInputPort()
 bool MainWindow::OpenOutputPort()
 {
     const std::string& name = m_outputPortNames.at(static_cast<std::size_t>(m_outputPort));
-    if (!OpenChosenPort(*m_midiOut, name, kOutputPortName, false, *m_midiErrors)) {
-        ShowError(wxString::Format("Unable to open MIDI Output port: %s", wxString::FromUTF8(name)));
+    if (!OpenChosenPort(*m_midiOut, m_outputPort, name, kOutputPortName, false, *m_midiErrors)) {
+        ShowError(wxString::Format(vela::text::kCannotOpenOutput, wxString::FromUTF8(name)));
         return false;
     }
     return true;
@@ -156,14 +145,18 @@ bool MainWindow::OpenOutputPort()
 
 void MainWindow::SendSysEx(const std::uint8_t* bytes, std::size_t length)
 {
+    if (TrySend(bytes, length) == SendResult::Unsendable)
+        ShowError(vela::text::kUnsendablePreset);
+}
+
+MainWindow::SendResult MainWindow::TrySend(const std::uint8_t* bytes, std::size_t length)
+{
     if (!m_outputOpen || !m_inputOpen)
-        return;
+        return SendResult::Dropped;
     // A byte above 127 inside the message would cut it short on the wire and
     // leave the unit with a corrupt preset: such a message never leaves.
-    if (!vela::carriesOnlyDataBytes(bytes, length)) {
-        ShowError("This preset holds a value above 127, which MIDI cannot carry.\nIt was not sent to the VELA.");
-        return;
-    }
+    if (!vela::carriesOnlyDataBytes(bytes, length))
+        return SendResult::Unsendable;
 
     // Anything RtMidi reported since the last send counts against the link
     // too: on ALSA a vanished port shows up only as such a report.
@@ -175,14 +168,22 @@ void MainWindow::SendSysEx(const std::uint8_t* bytes, std::size_t length)
         failure = error.getMessage();
     }
     if (!failure)
-        return;
+        return SendResult::Sent;
 
     // The interface is gone or refuses the message: say so once, drop the
-    // link and let an upload in progress stop. The bank stays as it is.
+    // link without a goodbye (it could not be sent either) and let an upload
+    // in progress stop. The bank stays as it is.
     m_sendFailed = true;
-    m_connected = false;
+    CloseLink(false);
+    ShowError(vela::text::kSendFailed + wxString::FromUTF8(*failure));
+    return SendResult::Failed;
+}
+
+void MainWindow::CloseLink(bool goodbye)
+{
+    if (!goodbye)
+        SetLinkState(vela::LinkState::Disconnected);
     Disconnect();
-    ShowError("Sending to the VELA failed, the MIDI connection has been closed.\n\n" + wxString::FromUTF8(*failure));
 }
 
 void MainWindow::Disconnect()
@@ -191,7 +192,6 @@ void MainWindow::Disconnect()
         SendSysEx(vela::linkControl(vela::kLinkClosed));
     if (m_midiIn)
         m_midiIn->closePort();
-    m_connected = false;
     if (m_midiOut)
         m_midiOut->closePort();
     m_inputOpen = false;
@@ -199,16 +199,22 @@ void MainWindow::Disconnect()
     // Whatever the unit sent and is still waiting belongs to the closed link.
     m_inbox->queue().clear();
 
-    ShowDisconnectedControls();
-    m_connectionLabel->SetLabel(wxEmptyString);
-    SetStatus("Disconnected");
+    SetLinkState(vela::LinkState::Disconnected);
+    SetStatus(vela::text::kDisconnected);
 }
 
-void MainWindow::ShowDisconnectedControls()
+void MainWindow::SetLinkState(vela::LinkState state)
 {
-    m_connectButton->Enable();
-    m_disconnectButton->Disable();
-    m_downloadPresetButton->Disable();
-    m_downloadBankButton->Disable();
-    m_uploadBankButton->Disable();
+    m_linkState = state;
+    m_connected = state == vela::LinkState::Connected;
+
+    const vela::LinkControls& controls = vela::controlsFor(state);
+    m_connectButton->Enable(controls.connect);
+    m_disconnectButton->Enable(controls.disconnect);
+    m_downloadPresetButton->Enable(controls.downloads);
+    m_downloadBankButton->Enable(controls.downloads);
+    if (!controls.uploadWhenBankFull)
+        m_uploadBankButton->Disable();
+    if (controls.clearsConnectionLabel)
+        m_connectionLabel->SetLabel(wxEmptyString);
 }

@@ -1,6 +1,9 @@
 #include "device/Messages.h"
 
+#include "model/Catalogue.h"
+
 #include <algorithm>
+#include <array>
 
 namespace vela {
 namespace {
@@ -25,6 +28,35 @@ std::uint8_t byteOf(int value)
 }
 
 } // namespace
+
+std::size_t recordOffsetOf(Parameter parameter)
+{
+    static constexpr std::array<std::size_t, kParameterCount> kField = {
+        Preset::kBypass, Preset::kOverdrive, Preset::kGain,   Preset::kLevel,
+        Preset::kParam1, Preset::kParam2,    Preset::kParam3,
+    };
+    return kField.at(static_cast<std::size_t>(parameter));
+}
+
+bool isSpeedSwitchPosition(int effect, int position)
+{
+    return EffectCatalogue::contains(effect) && EffectCatalogue::hasSpeedSwitch(effect) && position >= 0 &&
+           position <= kSpeedSwitchLastPosition;
+}
+
+int liveValueOf(Parameter parameter, int position, int effect)
+{
+    if (parameter == Parameter::Param3 && isSpeedSwitchPosition(effect, position))
+        return position * kSpeedSwitchStep;
+    return position;
+}
+
+int recordValueOf(Parameter parameter, int liveValue, int effect)
+{
+    if (parameter == Parameter::Param3 && EffectCatalogue::contains(effect) && EffectCatalogue::hasSpeedSwitch(effect))
+        return std::min(liveValue / kSpeedSwitchStep, kSpeedSwitchLastPosition);
+    return liveValue;
+}
 
 SysExMessage presetDump(int slot, const Preset& record)
 {
@@ -124,6 +156,47 @@ Incoming recognise(const std::uint8_t* bytes, std::size_t length)
         break;
     }
     return result;
+}
+
+Request readRequest(const std::uint8_t* bytes, std::size_t length)
+{
+    using Kind = Request::Kind;
+    Request request;
+    if (length <= sysex::kCommandOffset || bytes[sysex::kManufacturerOffset] != sysex::kManufacturer ||
+        bytes[sysex::kDeviceOffset] != sysex::kDevice)
+        return request;
+
+    // Each command with the length its layout needs: header, data, F7.
+    struct Layout {
+        Command command;
+        Kind kind;
+        std::size_t dataBytes;
+    };
+    static constexpr Layout kLayouts[] = {
+        {Command::LinkControl, Kind::LinkControl, 1},
+        {Command::Version, Kind::VersionRequest, 0},
+        {Command::PresetRequest, Kind::PresetRequest, 1},
+        {Command::BankRequest, Kind::BankRequest, 0},
+        {Command::PresetDump, Kind::PresetDump, 1 + Preset::kLength},
+        {Command::PresetSelect, Kind::PresetSelect, 1},
+        {Command::EffectSelect, Kind::EffectSelect, 1},
+        {Command::ParameterChange, Kind::ParameterChange, 2},
+        {Command::SettingChange, Kind::SettingChange, 2},
+    };
+    const auto command = static_cast<Command>(bytes[sysex::kCommandOffset]);
+    const auto layout = std::find_if(std::begin(kLayouts), std::end(kLayouts),
+                                     [command](const Layout& l) { return l.command == command; });
+    if (layout == std::end(kLayouts) || length < sysex::kDataOffset + layout->dataBytes + 1)
+        return request;
+
+    request.kind = layout->kind;
+    if (layout->dataBytes >= 1)
+        request.number = bytes[sysex::kDataOffset];
+    if (layout->kind == Kind::PresetDump)
+        std::copy_n(bytes + kDumpRecordOffset, Preset::kLength, request.record.bytes.begin());
+    else if (layout->dataBytes >= 2)
+        request.value = bytes[sysex::kDataOffset + 1];
+    return request;
 }
 
 bool carriesOnlyDataBytes(const std::uint8_t* bytes, std::size_t length)

@@ -53,11 +53,25 @@ constexpr std::size_t kLinkControlLength = 6;
 constexpr std::uint8_t kLinkOpen = 1;
 constexpr std::uint8_t kLinkClosed = 0;
 
-// Live parameter numbers of ParameterChange: the control's identifier - 6001.
+// The live parameter numbers of ParameterChange.
 enum class Parameter : std::uint8_t { Bypass = 0, Overdrive, Gain, Level, Param1, Param2, Param3 };
+constexpr int kParameterCount = 7;
 
-// Parameter 3 of a speed-switch effect travels live as position x 63.
+// The record field each live parameter changes. The switches are numbered
+// the other way round from the record: bypass first live, overdrive first in
+// the record.
+std::size_t recordOffsetOf(Parameter parameter);
+
+// Parameter 3 of a speed-switch effect is a position (0 SLOW, 1 STOP, 2 FAST)
+// in the record and travels live as position x 63.
 constexpr int kSpeedSwitchStep = 63;
+constexpr int kSpeedSwitchLastPosition = 2;
+bool isSpeedSwitchPosition(int effect, int position);
+// The value ParameterChange carries for a control's position, and the record
+// value a unit stores for a received one. `effect` is the effect the value
+// belongs to; any number outside the catalogue makes parameter 3 plain.
+int liveValueOf(Parameter parameter, int position, int effect);
+int recordValueOf(Parameter parameter, int liveValue, int effect);
 
 // Builders for every message the editor (or a unit) sends.
 SysExMessage presetDump(int slot, const Preset& record);
@@ -92,6 +106,32 @@ Incoming recognise(const std::uint8_t* bytes, std::size_t length);
 inline Incoming recognise(const SysExMessage& message)
 {
     return recognise(message.data(), message.size());
+}
+
+// What a message of the family asks of a unit: the unit's side of the
+// protocol (the simulated unit reads what the editor sends with it).
+struct Request {
+    enum class Kind {
+        None, // not of the family, too short for its command, or unknown
+        LinkControl,
+        VersionRequest,
+        PresetRequest,
+        BankRequest,
+        PresetDump,
+        PresetSelect,
+        EffectSelect,
+        ParameterChange,
+        SettingChange,
+    };
+    Kind kind = Kind::None;
+    int number = 0; // link state, slot, effect, parameter or setting number
+    int value = 0;  // ParameterChange value or SettingChange option index
+    Preset record;  // PresetDump
+};
+Request readRequest(const std::uint8_t* bytes, std::size_t length);
+inline Request readRequest(const SysExMessage& message)
+{
+    return readRequest(message.data(), message.size());
 }
 
 // True when every byte between the first and the last is a MIDI data byte

@@ -12,18 +12,16 @@ namespace vela {
 // installed RtMidi no longer throws, so every open and send checks here.
 class MidiErrorSink {
 public:
-    static void callback(RtMidiError::Type type, const std::string& text, void* sink)
+    static void callback(RtMidiError::Type, const std::string& text, void* sink)
     {
-        static_cast<MidiErrorSink*>(sink)->report(type, text);
+        static_cast<MidiErrorSink*>(sink)->report(text);
     }
 
-    void report(RtMidiError::Type type, const std::string& text)
+    void report(const std::string& text)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_text) {
-            m_type = type;
+        if (!m_text)
             m_text = text;
-        }
     }
 
     void clear()
@@ -43,7 +41,6 @@ public:
 
 private:
     std::mutex m_mutex;
-    RtMidiError::Type m_type = RtMidiError::UNSPECIFIED;
     std::optional<std::string> m_text;
 };
 

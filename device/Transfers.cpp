@@ -1,5 +1,7 @@
 // MainWindow's bank and preset transfers between the editor and the unit.
+#include "app/Texts.h"
 #include "device/IncomingHold.h"
+#include "editor/PanelRules.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"
 
@@ -17,15 +19,12 @@ namespace {
 constexpr int kUploadPauseMs = 150; // the unit needs this long to store a dump
 constexpr int kPaintSliceMs = 5;
 
-const char* const kBankNotFull =
-    "Preset memory is empty or not fully loaded.\nPlease connect to the VELA or load a bank.";
-
 } // namespace
 
 void MainWindow::OnDownload(wxCommandEvent& event)
 {
     if (!m_connected) {
-        ShowError("Please connect to the VELA");
+        ShowError(vela::text::kPleaseConnect);
         return;
     }
     const int selected = SelectedSlot();
@@ -33,14 +32,14 @@ void MainWindow::OnDownload(wxCommandEvent& event)
 
     if (event.GetId() == ID_DOWNLOAD_PRESET) {
         if (selected == wxNOT_FOUND) {
-            ShowError("Please select a preset from the list.");
+            ShowError(vela::text::kSelectPreset);
             return;
         }
-        if (!AskYesNo("Overwrite selected preset?"))
+        if (!AskYesNo(vela::text::kOverwriteSelected))
             return;
         SendSysEx(vela::presetRequest(selected));
     } else {
-        if (!AskYesNo("Replace whole bank?"))
+        if (!AskYesNo(vela::text::kReplaceBank))
             return;
         m_bank.clear();
         m_presetList->Clear();
@@ -53,10 +52,10 @@ void MainWindow::OnUploadBank(wxCommandEvent&)
     if (!m_connected)
         return;
     if (!m_bank.full()) {
-        ShowError(kBankNotFull);
+        ShowError(vela::text::kBankNotFull);
         return;
     }
-    if (!AskYesNo("Upload all 32 presets and overwrite the existing ones?"))
+    if (!AskYesNo(vela::text::kUploadQuestion))
         return;
 
     IncomingHold hold(*this);
@@ -65,21 +64,35 @@ void MainWindow::OnUploadBank(wxCommandEvent&)
     m_progress->Show();
     m_progress->SetRange(vela::PresetBank::kSlots);
 
+    // A record that MIDI cannot carry is skipped (its slot keeps its pause, so
+    // the unit's timing is the same) and named once at the end.
     m_sendFailed = false;
+    int sent = 0;
+    wxString unsendable;
     for (int slot = 0; slot < vela::PresetBank::kSlots; ++slot) {
-        SendSysEx(vela::presetDump(slot, m_bank.record(slot)));
-        if (SendFailed())
-            break; // reported once by SendSysEx; the link is down
-        SetStatus(wxString::Format("Uploading preset n. %d...", slot));
+        const vela::SysExMessage dump = vela::presetDump(slot, m_bank.record(slot));
+        const SendResult result = TrySend(dump.data(), dump.size());
+        if (result == SendResult::Failed)
+            break; // reported once; the link is down
+        if (result == SendResult::Unsendable)
+            unsendable += wxString::Format(unsendable.empty() ? "%d" : ", %d", slot);
+        else
+            ++sent;
+        SetStatus(wxString::Format(vela::text::kUploading, slot));
         m_progress->SetValue(slot);
         PauseShowingProgress(kUploadPauseMs);
     }
 
     m_progress->Hide();
-    if (SendFailed())
+    if (m_sendFailed)
         return;
     m_uploadBankButton->Enable();
-    SetStatus("Upload Bank done.");
+    if (unsendable.empty()) {
+        SetStatus(vela::text::kUploadDone);
+        return;
+    }
+    SetStatus(wxString::Format(vela::text::kUploadIncomplete, sent));
+    ShowError(wxString::Format(vela::text::kUnsendablePresets, unsendable));
 }
 
 void MainWindow::PauseShowingProgress(int milliseconds)
@@ -103,11 +116,12 @@ void MainWindow::OnWritePreset(wxCommandEvent&)
     if (!m_bank.holds(slot)) {
         // The list is empty (a download was asked for and nothing came yet):
         // there is no slot to write to.
-        ShowError("Please select a preset from the list.");
+        ShowError(vela::text::kSelectPreset);
         return;
     }
-    const vela::SysExMessage dump = vela::presetDump(slot, PresetFromControls(slot));
+    const vela::SysExMessage dump =
+        vela::presetDump(slot, vela::recordFromPanel(PanelFromControls(), m_bank.record(slot)));
     ApplyDeviceMessage(dump);
-    if (m_connected && AskYesNo("Write this preset into the VELA?"))
+    if (m_connected && AskYesNo(vela::text::kWriteQuestion))
         SendSysEx(dump);
 }

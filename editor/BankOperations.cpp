@@ -1,25 +1,23 @@
 // MainWindow's bank list operations: Init Preset and Move UP / Move Down.
-// Each builds dumps, passes them through the same path as the unit's, and
-// sends them to the unit when connected.
+// Each passes its dumps through the same path as the unit's, and sends them
+// to the unit when connected; which dumps a move sends is planMove's answer.
+#include "app/Texts.h"
 #include "device/IncomingHold.h"
+#include "editor/PanelRules.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"
 
 #include <wx/listbox.h>
 #include <wx/utils.h>
 
-namespace {
-constexpr int kMovePauseMs = 100; // the unit stores one dump before the next
-}
-
 void MainWindow::OnInitPreset(wxCommandEvent&)
 {
     const int slot = SelectedSlot();
     if (!m_bank.holds(slot)) {
-        ShowError("Please select a preset from the list.");
+        ShowError(vela::text::kSelectPreset);
         return;
     }
-    if (!AskYesNo("Initialize selected preset?"))
+    if (!AskYesNo(vela::text::kInitQuestion))
         return;
     const vela::SysExMessage dump = vela::presetDump(slot, vela::Preset::initial());
     ApplyDeviceMessage(dump);
@@ -29,30 +27,19 @@ void MainWindow::OnInitPreset(wxCommandEvent&)
 
 void MainWindow::OnMovePreset(wxCommandEvent& event)
 {
-    if (m_bank.count() == 0)
+    const auto plan = vela::planMove(m_bank, SelectedSlot(), event.GetId() == ID_MOVE_UP);
+    if (!plan)
         return;
-    const int from = SelectedSlot();
-    if (from == wxNOT_FOUND)
-        return;
-    const bool up = event.GetId() == ID_MOVE_UP;
-    if ((up && from == 0) || (!up && from == vela::PresetBank::kSlots - 1))
-        return;
-    const int to = up ? from - 1 : from + 1;
 
     // The unit's own messages wait until both halves of the swap are done.
     IncomingHold hold(*this);
-    const vela::Preset moved = m_bank.record(from);
-
-    const vela::SysExMessage first = vela::presetDump(from, m_bank.record(to));
-    ApplyDeviceMessage(first);
+    ApplyDeviceMessage(plan->first);
     if (m_connected)
-        SendSysEx(first);
-
-    const vela::SysExMessage second = vela::presetDump(to, moved);
-    ApplyDeviceMessage(second);
+        SendSysEx(plan->first);
+    ApplyDeviceMessage(plan->second);
     if (m_connected) {
-        wxMilliSleep(kMovePauseMs);
-        SendSysEx(second);
+        wxMilliSleep(vela::kMovePauseMs);
+        SendSysEx(plan->second);
     }
-    ShowPreset(to, true);
+    ShowPreset(plan->to, true);
 }

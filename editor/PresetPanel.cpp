@@ -1,11 +1,10 @@
-// MainWindow's preset editor: loading a bank slot into the controls, the
-// effect's hold on the parameter controls, and the live messages of each edit.
-#include "model/Catalogue.h"
+// MainWindow's preset editor: the controls bound to the selected preset. What
+// a record shows, what an effect decides and which live message an edit
+// sends are the rules of PanelRules; here they meet the controls.
+#include "app/Texts.h"
+#include "editor/PanelRules.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"
-
-#include <algorithm>
-#include <iterator>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -16,42 +15,45 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-using vela::EffectCatalogue;
-using vela::Preset;
 using vela::SettingCatalogue;
 
 namespace {
 
-constexpr int kSliderMax = 127;
-constexpr int kSpeedSwitchMax = 2; // SLOW, STOP, FAST
-const char* const kSpeedSwitchNames[] = {"SLOW", "STOP", "FAST"};
-const char* const kGenericLabels[] = {"PARAM 1", "PARAM 2", "PARAM 3"};
-constexpr char kUnsendableCharacter = '?';
-
 // Values set by the program never reach a handler: every setter here is one
 // of the toolkit's calls that raise no event.
-void SetSliderClamped(wxSlider* slider, int value)
+template <typename Choice> void Select(Choice* choice, int index)
 {
-    slider->SetValue(std::min(value, slider->GetMax()));
+    choice->SetSelection(index == vela::kNoSelection ? wxNOT_FOUND : index);
 }
 
-void SelectOption(SettingChoice* choice, int index)
+template <typename Choice> int SelectionOf(const Choice* choice)
 {
-    // An index the choice does not list leaves it without a selection; the
-    // stored byte is then kept as it is by Write Preset.
-    choice->SetSelection(index < static_cast<int>(choice->GetCount()) ? index : wxNOT_FOUND);
-}
-
-wxString OnOff(bool on)
-{
-    return on ? "ON" : "OFF";
+    const int selection = choice->GetSelection();
+    return selection == wxNOT_FOUND ? vela::kNoSelection : selection;
 }
 
 // Relabelling costs a text layout; most presets keep the labels they had.
-void Relabel(wxStaticText* label, const wxString& text)
+void Relabel(wxStaticText* label, const std::string& text)
 {
-    if (label->GetLabel() != text)
-        label->SetLabel(text);
+    const wxString wanted = wxString::FromUTF8(text);
+    if (label->GetLabel() != wanted)
+        label->SetLabel(wanted);
+}
+
+std::u32string ToU32(const wxString& text)
+{
+    std::u32string result;
+    for (const wxUniChar c : text)
+        result.push_back(static_cast<char32_t>(c.GetValue()));
+    return result;
+}
+
+wxString FromU32(const std::u32string& text)
+{
+    wxString result;
+    for (const char32_t c : text)
+        result += wxUniChar(static_cast<wxUint32>(c));
+    return result;
 }
 
 } // namespace
@@ -69,67 +71,59 @@ void MainWindow::ShowPreset(int slot, bool announce)
     if (m_presetList->GetSelection() != slot)
         m_presetList->SetSelection(slot);
 
-    const Preset& record = m_bank.record(slot);
-    const int effect = record[Preset::kEffect];
-    if (EffectCatalogue::contains(effect)) {
-        m_effect->SetSelection(effect);
-        ApplyEffect(effect, false);
-    } else {
-        // An effect this editor does not know: no entry, plain controls.
-        m_effect->SetSelection(wxNOT_FOUND);
-        Relabel(m_param1Label, kGenericLabels[0]);
-        Relabel(m_param2Label, kGenericLabels[1]);
-        Relabel(m_param3Label, kGenericLabels[2]);
-        m_param3->SetRange(0, kSliderMax);
-        for (SettingChoice* choice : m_settings)
-            choice->Enable();
-    }
+    const vela::PanelView view = vela::viewOf(m_bank.record(slot));
+    const vela::PanelValues& values = view.values;
+    Select(m_effect, values.effect);
+    ShowEffect(view.effect);
 
-    m_overdrive->SetValue(record[Preset::kOverdrive] == 1);
-    SetSliderClamped(m_gain, record[Preset::kGain]);
-    SetSliderClamped(m_level, record[Preset::kLevel]);
-    SetSliderClamped(m_param1, record[Preset::kParam1]);
-    SetSliderClamped(m_param2, record[Preset::kParam2]);
-    SetSliderClamped(m_param3, record[Preset::kParam3]);
-    m_bypass->SetValue(record[Preset::kBypass] == 1);
+    m_overdrive->SetValue(values.overdrive);
+    m_gain->SetValue(values.gain);
+    m_level->SetValue(values.level);
+    m_param1->SetValue(values.params[0]);
+    m_param2->SetValue(values.params[1]);
+    m_param3->SetValue(values.params[2]);
+    m_bypass->SetValue(values.bypass);
     for (int k = 0; k < SettingCatalogue::kCount; ++k)
-        SelectOption(m_settings[k], record.setting(k));
-    const wxString name = wxString::From8BitData(vela::trimTrailingSpace(record.shownName()).c_str());
+        Select(m_settings[k], values.settings[static_cast<std::size_t>(k)]);
+    const wxString name = FromU32(values.name);
     if (m_presetName->GetValue() != name)
         m_presetName->ChangeValue(name);
 
     if (announce) {
         if (m_connected)
             SendSysEx(vela::presetSelect(slot));
-        SetStatus(wxString::Format("Selected preset n. %d: %s", slot, m_presetList->GetString(slot)));
+        SetStatus(wxString::Format(vela::text::kSelectedPreset, slot, m_presetList->GetString(slot)));
     }
 }
 
 void MainWindow::ApplyEffect(int effect, bool announce)
 {
-    m_param3->SetRange(0, EffectCatalogue::hasSpeedSwitch(effect) ? kSpeedSwitchMax : kSliderMax);
-    Relabel(m_param1Label, EffectCatalogue::label(effect, 1));
-    Relabel(m_param2Label, EffectCatalogue::label(effect, 2));
-    Relabel(m_param3Label, EffectCatalogue::label(effect, 3));
-    m_param1->SetValue(EffectCatalogue::defaultValue(effect, 1));
-    m_param2->SetValue(EffectCatalogue::defaultValue(effect, 2));
-    m_param3->SetValue(EffectCatalogue::defaultValue(effect, 3));
-
-    const bool rotor = EffectCatalogue::usesRotorSettings(effect);
-    for (int k = 0; k < SettingCatalogue::kRotorSettingCount; ++k)
-        m_settings[k]->Enable(rotor);
-    if (rotor)
-        for (int k = SettingCatalogue::kRotorSettingCount; k < SettingCatalogue::kCount; ++k)
-            m_settings[k]->Enable();
-
+    const vela::EffectView view = vela::effectView(effect);
+    ShowEffect(view);
+    m_param1->SetValue(view.defaults[0]);
+    m_param2->SetValue(view.defaults[1]);
+    m_param3->SetValue(view.defaults[2]);
     if (announce && m_connected)
         SendSysEx(vela::effectSelect(effect));
+}
+
+void MainWindow::ShowEffect(const vela::EffectView& view)
+{
+    m_param3->SetRange(0, view.param3Max);
+    Relabel(m_param1Label, view.labels[0]);
+    Relabel(m_param2Label, view.labels[1]);
+    Relabel(m_param3Label, view.labels[2]);
+    for (int k = 0; k < SettingCatalogue::kRotorSettingCount; ++k)
+        m_settings[k]->Enable(view.rotorSettings);
+    if (view.rotorSettings)
+        for (int k = SettingCatalogue::kRotorSettingCount; k < SettingCatalogue::kCount; ++k)
+            m_settings[k]->Enable();
 }
 
 void MainWindow::OnEffectSelected(wxCommandEvent&)
 {
     const int effect = m_effect->GetSelection();
-    if (EffectCatalogue::contains(effect))
+    if (vela::EffectCatalogue::contains(effect))
         ApplyEffect(effect, true);
 }
 
@@ -144,55 +138,19 @@ void MainWindow::OnPresetControl(wxCommandEvent& event)
 {
     if (!m_connected)
         return;
-
     const int id = event.GetId();
+    if (id < ID_BYPASS || id > ID_PARAM3)
+        return;
+    // The seven controls in the order of their live parameter numbers.
     const auto parameter = static_cast<vela::Parameter>(id - ID_BYPASS);
-    int value = 0;
-    wxString status;
-    switch (id) {
-    case ID_BYPASS:
-        value = m_bypass->GetValue() ? 1 : 0;
-        status = "Bypass: " + OnOff(value);
-        break;
-    case ID_OVERDRIVE:
-        value = m_overdrive->GetValue() ? 1 : 0;
-        status = "Overdrive: " + OnOff(value);
-        break;
-    case ID_PARAM3: {
-        // Which kind parameter 3 is follows the effect on screen, not the bank.
-        // Before any effect is picked the slider spans 0..127 and is a value.
-        const int effect = m_effect->GetSelection();
-        const int position = m_param3->GetValue();
-        if (EffectCatalogue::contains(effect) && EffectCatalogue::hasSpeedSwitch(effect) &&
-            position <= kSpeedSwitchMax) {
-            value = position * vela::kSpeedSwitchStep;
-            status.Printf("Slider: Parameter 3, value: %s", kSpeedSwitchNames[position]);
-        } else {
-            value = position;
-            status.Printf("Slider: Parameter 3, value: %d", value);
-        }
-        break;
-    }
-    default: {
-        // Gain, level and parameters 1 and 2: the position as it is.
-        const struct {
-            int id;
-            wxSlider* slider;
-            const char* name;
-        } plain[] = {{ID_GAIN, m_gain, "Gain"},
-                     {ID_LEVEL, m_level, "Level"},
-                     {ID_PARAM1, m_param1, "Parameter 1"},
-                     {ID_PARAM2, m_param2, "Parameter 2"}};
-        const auto row = std::find_if(std::begin(plain), std::end(plain), [id](const auto& r) { return r.id == id; });
-        if (row == std::end(plain))
-            return;
-        value = row->slider->GetValue();
-        status.Printf("Slider: %s, value: %d", row->name, value);
-        break;
-    }
-    }
-    SetStatus(status);
-    SendSysEx(vela::parameterChange(parameter, value));
+    const wxCheckBox* switches[] = {m_bypass, m_overdrive};
+    const wxSlider* sliders[] = {m_gain, m_level, m_param1, m_param2, m_param3};
+    const int index = id - ID_BYPASS;
+    const int position = index < 2 ? (switches[index]->GetValue() ? 1 : 0) : sliders[index - 2]->GetValue();
+
+    const vela::LiveEdit edit = vela::liveEdit(parameter, position, SelectionOf(m_effect));
+    SetStatus(wxString::FromUTF8(edit.status));
+    SendSysEx(edit.message);
 }
 
 void MainWindow::OnSettingSelected(wxCommandEvent& event)
@@ -209,42 +167,24 @@ void MainWindow::OnPresetNameMaxLength(wxCommandEvent&)
 {
     if (m_bank.count() == 0)
         return;
-    ShowError("Error: preset name must be max 12 characters.");
+    ShowError(vela::text::kNameTooLong);
     wxString name = m_presetName->GetValue();
     const std::size_t last = name.find_last_not_of(" \t\r\n");
     name.erase(last == wxString::npos ? 0 : last + 1);
     m_presetName->ChangeValue(name);
 }
 
-Preset MainWindow::PresetFromControls(int slot) const
+vela::PanelValues MainWindow::PanelFromControls() const
 {
-    // A control left without a selection (a stored value this editor does
-    // not list) keeps the byte the slot holds.
-    const Preset& stored = m_bank.record(slot);
-    Preset record;
-
-    // SysEx carries 7-bit bytes only: a character beyond ASCII would break the
-    // dump on the wire, so it is stored as a visible '?'.
-    const wxString name = m_presetName->GetValue();
-    for (std::size_t i = 0; i < Preset::kNameLength; ++i) {
-        const wxUniChar c = i < name.length() ? name[i] : wxUniChar(' ');
-        record[Preset::kName + i] = c.GetValue() < 0x80 ? static_cast<std::uint8_t>(c.GetValue())
-                                                        : static_cast<std::uint8_t>(kUnsendableCharacter);
-    }
-
-    const auto selectionOr = [](const auto* choice, std::uint8_t fallback) {
-        const int selection = choice->GetSelection();
-        return selection == wxNOT_FOUND ? fallback : static_cast<std::uint8_t>(selection);
-    };
-    record[Preset::kEffect] = selectionOr(m_effect, stored[Preset::kEffect]);
-    record[Preset::kOverdrive] = m_overdrive->GetValue() ? 1 : 0;
-    record[Preset::kGain] = static_cast<std::uint8_t>(m_gain->GetValue());
-    record[Preset::kLevel] = static_cast<std::uint8_t>(m_level->GetValue());
-    record[Preset::kParam1] = static_cast<std::uint8_t>(m_param1->GetValue());
-    record[Preset::kParam2] = static_cast<std::uint8_t>(m_param2->GetValue());
-    record[Preset::kParam3] = static_cast<std::uint8_t>(m_param3->GetValue());
-    record[Preset::kBypass] = m_bypass->GetValue() ? 1 : 0;
+    vela::PanelValues panel;
+    panel.effect = SelectionOf(m_effect);
+    panel.overdrive = m_overdrive->GetValue();
+    panel.bypass = m_bypass->GetValue();
+    panel.gain = m_gain->GetValue();
+    panel.level = m_level->GetValue();
+    panel.params = {m_param1->GetValue(), m_param2->GetValue(), m_param3->GetValue()};
     for (int k = 0; k < SettingCatalogue::kCount; ++k)
-        record[Preset::kSettings + static_cast<std::size_t>(k)] = selectionOr(m_settings[k], stored.setting(k));
-    return record;
+        panel.settings[static_cast<std::size_t>(k)] = SelectionOf(m_settings[k]);
+    panel.name = ToU32(m_presetName->GetValue());
+    return panel;
 }

@@ -10,8 +10,9 @@ class wxWindow;
 namespace vela {
 
 // What the editor asks of the file chooser. The default chooser is the
-// toolkit's file selector; tests put their own in its place, since the
-// toolkit's dialog hook cannot answer a native file chooser reliably.
+// toolkit's file selector; tests give the window their own in its place
+// (MainWindow::SetFileChooser), since the toolkit's dialog hook cannot answer
+// a native file chooser reliably.
 struct FileChooserRequest {
     wxString title;
     wxString filter;
@@ -22,9 +23,8 @@ struct FileChooserRequest {
 
 using FileChooser = std::function<wxString(const FileChooserRequest&)>;
 
-// Replaces the chooser; an empty function restores the toolkit's.
-void SetFileChooser(FileChooser chooser);
-// Returns the chosen full path, or an empty text when the user cancelled.
+// The toolkit's file selector. Returns the chosen full path, or an empty text
+// when the user cancelled.
 wxString RunFileChooser(const FileChooserRequest& request);
 
 // A path of any length, in the platform's own encoding.

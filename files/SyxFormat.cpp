@@ -1,7 +1,5 @@
 #include "files/SyxFormat.h"
 
-#include "device/Messages.h"
-
 #include <fstream>
 #include <system_error>
 
@@ -21,6 +19,16 @@ std::vector<std::uint8_t> bankFile(const PresetBank& bank)
         bytes.insert(bytes.end(), dump.begin(), dump.end());
     }
     return bytes;
+}
+
+std::vector<SysExMessage> bankSlices(const std::vector<std::uint8_t>& bankFileBytes)
+{
+    std::vector<SysExMessage> slices;
+    for (std::size_t at = 0; at + kPresetFileLength <= bankFileBytes.size(); at += kPresetFileLength) {
+        const auto slice = bankFileBytes.begin() + static_cast<std::ptrdiff_t>(at);
+        slices.emplace_back(slice, slice + static_cast<std::ptrdiff_t>(kPresetFileLength));
+    }
+    return slices;
 }
 
 SyxFile::Status classifySyx(const std::uint8_t* bytes, std::size_t available, std::uintmax_t fileSize)

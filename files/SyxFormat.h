@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Messages.h"
 #include "model/PresetBank.h"
 
 #include <cstdint>
@@ -17,6 +18,10 @@ constexpr std::size_t kBankFileLength = PresetBank::kSlots * kPresetFileLength; 
 std::vector<std::uint8_t> presetFile(int slot, const Preset& record);
 // The dumps of slots 0 to 31, each with its own slot number.
 std::vector<std::uint8_t> bankFile(const PresetBank& bank);
+
+// The 32 dumps of a bank file, each a message of its own, in file order and
+// unchecked: what each one is, is for the recogniser to say.
+std::vector<SysExMessage> bankSlices(const std::vector<std::uint8_t>& bankFileBytes);
 
 struct SyxFile {
     enum class Status {

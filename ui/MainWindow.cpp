@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "app/Texts.h"
 #include "device/MidiErrors.h"
 #include "device/MidiInbox.h"
 #include "model/Catalogue.h"
@@ -26,11 +27,11 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
-const wxString MainWindow::kTitle = "VELA Editor v.1.0";
+const wxString MainWindow::kTitle = vela::text::kTitle;
+const wxSize MainWindow::kSize(970, 520);
 
 namespace {
 
-const wxSize kWindowSize(970, 520);
 const wxSize kConnectionButtonSize(110, 30);
 const wxSize kMoveButtonSize(80, 22);
 const wxSize kBankButtonSize(110, 40);
@@ -47,9 +48,7 @@ const wxSize kProgressSize(790, -1);
 const wxPoint kWebLinkPosition(887, 325);
 const int kBorder = 5;
 const int kUpperSeparatorHeight = 20;
-const int kSliderMax = 127;
 const int kSliderStart = 50;
-const int kMaxNameLength = 12;
 
 const char* const kWebSite = "https://qor.example/";
 constexpr int kSmallestPointSize = 7;
@@ -67,7 +66,6 @@ const int kSettingRows[][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}, {12, 
 
 } // namespace
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
     EVT_TIMER(ID_CONNECT_TIMER, MainWindow::OnConnectTimer)
     EVT_BUTTON(ID_CONNECT, MainWindow::OnConnect)
@@ -92,15 +90,14 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
     EVT_SLIDER(ID_PARAM1, MainWindow::OnPresetControl)
     EVT_SLIDER(ID_PARAM2, MainWindow::OnPresetControl)
     EVT_SLIDER(ID_PARAM3, MainWindow::OnPresetControl)
-    EVT_COMMAND_RANGE(ID_SETTING_BASE, ID_SETTING_BASE + vela::SettingCatalogue::kCount - 1,
-                      wxEVT_COMBOBOX, MainWindow::OnSettingSelected)
+    EVT_COMMAND_RANGE(ID_SETTING_BASE, ID_SETTING_BASE + vela::SettingCatalogue::kCount - 1, wxEVT_COMBOBOX,
+                      MainWindow::OnSettingSelected)
     EVT_COMBOBOX(ID_EFFECT, MainWindow::OnEffectSelected)
     EVT_TEXT_MAXLEN(ID_PRESET_NAME, MainWindow::OnPresetNameMaxLength)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-                           const wxSize& size, long style, const wxString& name)
+MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
+                       long style, const wxString& name)
     : wxFrame(parent, id, title, pos, size, style, name), m_connectTimer(this, ID_CONNECT_TIMER),
       // Thread events wake the GUI thread from RtMidi's; the paint-only yield
       // of an upload does not let them through.
@@ -108,7 +105,7 @@ wxEND_EVENT_TABLE()
           [this] { wxQueueEvent(this, new wxThreadEvent(wxEVT_THREAD, kIncomingWakeId)); })),
       m_midiErrors(std::make_unique<vela::MidiErrorSink>())
 {
-    SetSizeHints(kWindowSize, kWindowSize);
+    SetSizeHints(kSize, kSize);
     SetBackgroundColour(wxColour(255, 255, 255));
     SetIcon(vela::resources::Icon());
 
@@ -226,7 +223,7 @@ void MainWindow::BuildControls()
     row1->Add(m_effect, all5);
     row1->Add(new wxStaticText(this, wxID_ANY, "Preset Name:"), all5);
     m_presetName = new wxTextCtrl(this, ID_PRESET_NAME, wxEmptyString);
-    m_presetName->SetMaxLength(kMaxNameLength);
+    m_presetName->SetMaxLength(vela::Preset::kNameLength);
     row1->Add(m_presetName, all5);
     editor->Add(row1, wxSizerFlags(0));
 
@@ -234,7 +231,7 @@ void MainWindow::BuildControls()
     auto addSlider = [&](wxStaticText* label, int id) {
         row2->Add(label, all5);
         auto* slider =
-            new wxSlider(this, id, kSliderStart, 0, kSliderMax, wxDefaultPosition, kSliderSize, wxSL_HORIZONTAL);
+            new wxSlider(this, id, kSliderStart, 0, vela::kSliderMax, wxDefaultPosition, kSliderSize, wxSL_HORIZONTAL);
         row2->Add(slider, all5);
         return slider;
     };

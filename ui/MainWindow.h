@@ -1,7 +1,10 @@
 #pragma once
 
 #include "device/IncomingQueue.h"
+#include "device/LinkRules.h"
 #include "device/Messages.h"
+#include "editor/PanelRules.h"
+#include "files/FileChooser.h"
 #include "model/PresetBank.h"
 
 #include <wx/frame.h>
@@ -47,6 +50,7 @@ using SettingChoice = wxComboBox;
 class MainWindow : public wxFrame {
 public:
     static const wxString kTitle; // "VELA Editor v.1.0"
+    static const wxSize kSize;    // fixed: the layout is drawn for it
 
     MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
                long style, const wxString& name = kTitle);
@@ -78,6 +82,9 @@ public:
 
     // .syx files (files/).
     bool ChooseSysExFile(bool isBank, bool forSave);
+    // Puts another file chooser in place of the toolkit's (tests); an empty
+    // one restores the toolkit's.
+    void SetFileChooser(vela::FileChooser chooser);
 
 protected:
     wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
@@ -120,16 +127,19 @@ private:
     void WakeIncoming();
     void StoreDump(const vela::Incoming& incoming);
     void ConnectionEstablished(const std::string& version);
-    bool SendFailed() const { return m_sendFailed; }
     void PauseShowingProgress(int milliseconds);
+
+    // The link's state and the controls it shows; the one place that sets
+    // m_connected. CloseLink drops the link, with or without telling the unit.
+    void SetLinkState(vela::LinkState state);
+    void CloseLink(bool goodbye);
+    enum class SendResult { Sent, Dropped, Unsendable, Failed };
+    SendResult TrySend(const std::uint8_t* bytes, std::size_t length);
 
     // Preset editor helpers.
     int SelectedSlot() const;
-    vela::Preset PresetFromControls(int slot) const;
-    void StoreAndSend(const vela::SysExMessage& dump, bool send);
-
-    // Connection controls in the disconnected state.
-    void ShowDisconnectedControls();
+    vela::PanelValues PanelFromControls() const;
+    void ShowEffect(const vela::EffectView& view);
 
     // Settings file and ports (Part of the shell).
     wxString m_configPath;
@@ -142,7 +152,8 @@ private:
     int m_outputPort = -1;
     int m_inputPort = -1;
 
-    // Link state.
+    // Link state. m_connected is true exactly in the Connected state.
+    vela::LinkState m_linkState = vela::LinkState::Disconnected;
     bool m_inputOpen = false;
     bool m_outputOpen = false;
     bool m_connected = false;
@@ -157,6 +168,8 @@ private:
     // The presets.
     vela::PresetBank m_bank;
     wxString m_filePath;
+    wxString m_lastExtension; // of the last chosen file: preselects the chooser's filter
+    vela::FileChooser m_fileChooser;
 
     // Menus.
     wxMenu* m_fileMenu = nullptr;

@@ -1,4 +1,5 @@
 #include "device/Messages.h"
+#include "device/Hex.h"
 
 #include <gtest/gtest.h>
 
@@ -131,4 +132,64 @@ TEST(Messages, OnlyDataBytesMayStandBetweenStartAndEnd)
     record[3] = 'x';
     record[Preset::kEffect] = 0xC8;
     EXPECT_FALSE(carriesOnlyDataBytes(presetDump(0, record).data(), kDumpLength));
+}
+
+TEST(Messages, AUnitReadsWhatTheEditorSends)
+{
+    using Kind = Request::Kind;
+    struct Case {
+        SysExMessage message;
+        Kind kind;
+        int number;
+        int value;
+    };
+    const Case cases[] = {
+        {linkControl(kLinkOpen), Kind::LinkControl, 1, 0},
+        {versionRequest(), Kind::VersionRequest, 0, 0},
+        {presetRequest(17), Kind::PresetRequest, 17, 0},
+        {bankRequest(), Kind::BankRequest, 0, 0},
+        {presetSelect(3), Kind::PresetSelect, 3, 0},
+        {effectSelect(16), Kind::EffectSelect, 16, 0},
+        {parameterChange(Parameter::Param3, 126), Kind::ParameterChange, 6, 126},
+        {settingChange(14, 3), Kind::SettingChange, 14, 3},
+        {presetDump(9, Preset::initial()), Kind::PresetDump, 9, 0},
+        // Cut short, foreign, or a command a unit does not take.
+        {{0xF0, 0x08, 0x45, 0x1D, 0x02, 0xF7}, Kind::None, 0, 0},
+        {{0xF0, 0x08, 0x45, 0x1A, 0x00, 0xF7}, Kind::None, 0, 0},
+        {{0xF0, 0x7D, 0x45, 0x2C, 0xF7}, Kind::None, 0, 0},
+        {{0xF0, 0x08, 0x45, 0x30, 0xF7}, Kind::None, 0, 0},
+        {{0xF0, 0x08}, Kind::None, 0, 0},
+    };
+    for (const Case& c : cases) {
+        // An exact heap copy, so that a read past the end shows.
+        const SysExMessage copy(c.message.begin(), c.message.end());
+        const Request request = readRequest(copy);
+        EXPECT_EQ(request.kind, c.kind) << toHex(c.message);
+        EXPECT_EQ(request.number, c.number) << toHex(c.message);
+        EXPECT_EQ(request.value, c.value) << toHex(c.message);
+    }
+    EXPECT_EQ(readRequest(presetDump(9, Preset::initial())).record, Preset::initial());
+}
+
+TEST(Messages, LiveParametersAndTheRecordFieldsTheyChange)
+{
+    const std::size_t expected[] = {Preset::kBypass, Preset::kOverdrive, Preset::kGain,  Preset::kLevel,
+                                    Preset::kParam1, Preset::kParam2,    Preset::kParam3};
+    for (int p = 0; p < kParameterCount; ++p)
+        EXPECT_EQ(recordOffsetOf(static_cast<Parameter>(p)), expected[p]) << p;
+
+    // Parameter 3 there and back: positions of a speed switch, values else.
+    for (int position = 0; position <= kSpeedSwitchLastPosition; ++position)
+        EXPECT_EQ(recordValueOf(Parameter::Param3, liveValueOf(Parameter::Param3, position, 5), 5), position);
+    EXPECT_EQ(liveValueOf(Parameter::Param3, 100, 12), 100);
+    EXPECT_EQ(recordValueOf(Parameter::Param3, 100, 12), 100);
+    EXPECT_EQ(liveValueOf(Parameter::Gain, 2, 5), 2) << "only parameter 3 is a switch";
+}
+
+TEST(Messages, HexTextRoundTrips)
+{
+    const SysExMessage bytes = presetDump(31, Preset::initial());
+    EXPECT_EQ(fromHex(toHex(bytes)), bytes);
+    EXPECT_EQ(toHex({0xF0, 0x0A, 0xF7}), "F0 0A F7");
+    EXPECT_EQ(fromHex("F0 zz F7"), (SysExMessage{0xF0}));
 }

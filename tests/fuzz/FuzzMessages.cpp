@@ -1,8 +1,9 @@
-// Any byte stream from the MIDI input: cut into messages the way the input
-// callback does (at each F7), recognised and applied to a bank as the window
-// applies them. Nothing may be read past a message, and the bank's rules
-// must hold whatever arrives.
+// Any byte stream from the MIDI input: cut into messages at each F7, each
+// applied by the editor's own link rules to a bank, starting from a link
+// being connected. Nothing may be read past a message, and the bank's and
+// the link's rules must hold whatever arrives.
 #include "device/IncomingQueue.h"
+#include "device/LinkRules.h"
 #include "device/Messages.h"
 #include "model/PresetBank.h"
 
@@ -16,6 +17,8 @@ namespace vela::fuzz {
 int FuzzMessages(const std::uint8_t* data, std::size_t size)
 {
     vela::PresetBank bank;
+    vela::LinkState state = vela::LinkState::Connecting;
+    bool portsOpen = true;
     std::size_t start = 0;
     for (std::size_t i = 0; i < size; ++i) {
         if (data[i] != vela::sysex::kEnd)
@@ -26,14 +29,27 @@ int FuzzMessages(const std::uint8_t* data, std::size_t size)
         if (!vela::isCompleteSysEx(message.data(), message.size()))
             std::abort();
         const vela::Incoming incoming = vela::recognise(message.data(), message.size());
-        if (incoming.kind == vela::Incoming::Kind::LinkClosed || incoming.kind == vela::Incoming::Kind::Foreign)
-            continue;
-        if (incoming.kind == vela::Incoming::Kind::VersionReply) {
-            if (incoming.version.size() > vela::kVersionTextLength)
+        const vela::LinkReaction reaction = vela::reactTo(incoming.kind, state, portsOpen);
+        using Step = vela::LinkReaction::Step;
+        switch (reaction.step) {
+        case Step::CloseWithGoodbye:
+            if (state != vela::LinkState::Connected)
+                std::abort(); // a goodbye only ends an established link
+            [[fallthrough]];
+        case Step::CloseWithoutGoodbye:
+            if (!reaction.text)
+                std::abort(); // the user is always told why the link ended
+            state = vela::LinkState::Disconnected;
+            portsOpen = false;
+            break;
+        case Step::Establish:
+            if (!portsOpen || state == vela::LinkState::Disconnected ||
+                incoming.version.size() > vela::kVersionTextLength)
                 std::abort();
             bank.clear();
-        }
-        if (incoming.kind == vela::Incoming::Kind::PresetDump) {
+            state = vela::LinkState::Connected;
+            break;
+        case Step::StoreDump: {
             const int before = bank.count();
             const auto stored = bank.store(incoming.slot, incoming.record);
             if (stored && (stored->slot < 0 || stored->slot >= vela::PresetBank::kSlots))
@@ -42,6 +58,10 @@ int FuzzMessages(const std::uint8_t* data, std::size_t size)
                 std::abort();
             if (stored && bank.record(stored->slot) != incoming.record)
                 std::abort();
+            break;
+        }
+        case Step::Ignore:
+            break;
         }
     }
     // Slots past count stay empty; count never passes 32.

@@ -2,6 +2,8 @@
 // show, what each edit sends, and how presets are initialised and moved.
 #include "GuiTest.h"
 
+#include "device/Hex.h"
+
 #include "SimUnit.h"
 #include "model/Catalogue.h"
 #include "ui/Ids.h"
@@ -80,9 +82,10 @@ protected:
         ASSERT_TRUE(gui::JackAvailable());
         m_unit = std::make_unique<gui::SimulatedUnit>();
         MakeWindow();
-        probe().ChoosePorts(m_unit->name() + " Out:port", m_unit->name() + " In:port");
+        EXPECT_TRUE(probe().ChoosePorts(m_unit->name() + " Out:port", m_unit->name() + " In:port"));
         probe().Click(ID_CONNECT);
-        ASSERT_TRUE(gui::WaitFor([&] { return probe().connected() && probe().bank().count() == 32; }));
+        ASSERT_TRUE(gui::WaitFor("the link and a full bank",
+                                 [&] { return probe().connected() && probe().bank().count() == 32; }));
         gui::Pump(30);
         m_mark = m_unit->received().size();
     }
@@ -270,7 +273,7 @@ TEST_F(EditorTest, TypingAThirteenthCharacter)
     gui::Pump(50);
     dialogs().Expect(kNameTooLong);
     keyboard.Char('x');
-    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }));
+    ASSERT_TRUE(gui::WaitFor("the expected message boxes", [] { return !dialogs().pending(); }));
     gui::Pump(50);
     EXPECT_EQ(probe().name()->GetValue(), "abc");
 }
@@ -424,7 +427,7 @@ TEST_F(EditorLinkTest, LiveEditsSendTheirMessagesAndStatusTexts)
         c.edit(probe());
         const auto sent = Sent(1);
         ASSERT_EQ(sent.size(), 1u) << "exactly one message per edit";
-        EXPECT_EQ(gui::HexOf(sent[0]), gui::HexOf(c.sent));
+        EXPECT_EQ(vela::toHex(sent[0]), vela::toHex(c.sent));
         EXPECT_EQ(probe().status(), c.status ? c.status : "before");
     }
 }
@@ -456,9 +459,9 @@ TEST_F(EditorLinkTest, ParameterThreeBeforeAnyEffectIsAPlainValue)
 {
     DestroyWindow();
     MakeWindow(); // a fresh window: no preset shown, no effect picked
-    probe().ChoosePorts(m_unit->name() + " Out:port", m_unit->name() + " In:port");
+    EXPECT_TRUE(probe().ChoosePorts(m_unit->name() + " Out:port", m_unit->name() + " In:port"));
     probe().Click(ID_CONNECT);
-    ASSERT_TRUE(gui::WaitFor([&] { return probe().bank().count() == 32; }));
+    ASSERT_TRUE(gui::WaitFor("a full bank", [&] { return probe().bank().count() == 32; }));
     probe().effect()->SetSelection(wxNOT_FOUND);
     probe().param(3)->SetRange(0, 127);
     Sent();
@@ -530,18 +533,24 @@ TEST_F(EditorLinkTest, MoveUpSwapsInTheUnitToo)
 
 TEST_F(EditorLinkTest, ARecordThatMidiCannotCarryIsNeverSent)
 {
-    Preset foreign = vela::sim::factoryBank().record(3);
-    foreign[2] = 0xE9; // a Latin-1 letter, as a hand-made file might hold
-    probe().Apply(vela::presetDump(3, foreign));
+    // Two records with a Latin-1 letter, as a hand-made file might hold.
+    for (int slot : {3, 7}) {
+        Preset foreign = vela::sim::factoryBank().record(slot);
+        foreign[2] = 0xE9;
+        probe().Apply(vela::presetDump(slot, foreign));
+    }
     Sent();
     dialogs().ExpectYes("Upload all 32 presets and overwrite the existing ones?");
-    dialogs().Expect("This preset holds a value above 127, which MIDI cannot carry.\nIt was not sent to the VELA.");
+    // One box for the whole upload, naming both, after the rest was sent.
+    dialogs().Expect("These presets hold a value above 127, which MIDI cannot carry.\n"
+                     "They were not sent to the VELA: 3, 7");
     probe().Click(ID_UPLOAD_BANK);
-    const auto sent = Sent(31);
-    ASSERT_EQ(sent.size(), 31u);
+    const auto sent = Sent(30);
+    ASSERT_EQ(sent.size(), 30u);
     for (const SysExMessage& dump : sent) {
         EXPECT_NE(dump[4], 3);
+        EXPECT_NE(dump[4], 7);
         EXPECT_TRUE(vela::carriesOnlyDataBytes(dump.data(), dump.size()));
     }
-    EXPECT_EQ(probe().status(), "Upload Bank done.");
+    EXPECT_EQ(probe().status(), "Upload Bank not complete: 30 of 32 presets sent.") << "never reported as done";
 }

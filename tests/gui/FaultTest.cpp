@@ -23,12 +23,13 @@ protected:
         m_unit = std::make_unique<gui::SimulatedUnit>(std::move(options), name);
         if (!m_window)
             MakeWindow();
-        probe().ChoosePorts(m_unit->name() + " Out:port", m_unit->name() + " In:port");
+        EXPECT_TRUE(probe().ChoosePorts(m_unit->name() + " Out:port", m_unit->name() + " In:port"));
     }
     bool Connect(int expectedCount = 32)
     {
         probe().Click(ID_CONNECT);
-        return gui::WaitFor([&] { return probe().connected() && probe().bank().count() == expectedCount; });
+        return gui::WaitFor("the link and the expected presets",
+                            [&] { return probe().connected() && probe().bank().count() == expectedCount; });
     }
     void TearDown() override
     {
@@ -85,7 +86,7 @@ TEST_F(FaultTest, TheUnitQuittingClosesTheLinkAndItCanComeBack)
     const std::string name = m_unit->name();
     dialogs().Expect("MIDI Connection has been broken");
     m_unit->Stop(); // says goodbye with LinkControl 0 as it quits
-    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }));
+    ASSERT_TRUE(gui::WaitFor("the expected message boxes", [] { return !dialogs().pending(); }));
     EXPECT_FALSE(probe().connected());
     EXPECT_EQ(probe().bank().count(), 32);
 
@@ -147,7 +148,7 @@ TEST_F(FaultTest, PiecesThatReachTheCallbackAloneNeverBecomeAPreset)
     dialogs().Expect("Invalid data");
     probe().Receive(vela::SysExMessage(dump.begin(), dump.begin() + 35));
     probe().Receive(vela::SysExMessage(dump.begin() + 35, dump.end()));
-    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }));
+    ASSERT_TRUE(gui::WaitFor("the expected message boxes", [] { return !dialogs().pending(); }));
     EXPECT_EQ(probe().bank().count(), 0);
 }
 

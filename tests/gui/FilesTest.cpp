@@ -58,6 +58,14 @@ protected:
     {
         gui::WindowTest::SetUp();
         MakeWindow();
+        m_chooser.AttachTo(m_window);
+    }
+    // A new window of its own, answered by the same chooser.
+    void Remake()
+    {
+        DestroyWindow();
+        MakeWindow();
+        m_chooser.AttachTo(m_window);
     }
     void Fill(int count, const vela::PresetBank& from = vela::sim::factoryBank())
     {
@@ -130,8 +138,7 @@ TEST_F(FilesTest, ABankTravelsThroughAFileByteForByte)
     ASSERT_EQ(bytes.size(), 2240u);
     EXPECT_EQ(bytes, vela::bankFile(vela::sim::factoryBank()));
 
-    DestroyWindow();
-    MakeWindow();
+    Remake();
     Import(PathOf("bank.syx")); // an empty bank asks nothing
     ASSERT_EQ(probe().bank().count(), 32);
     EXPECT_EQ(probe().bank().records(), vela::sim::factoryBank().records());
@@ -267,8 +274,7 @@ TEST_F(FilesTest, AForeignSliceIsReportedOnceAndTheImportGoesOn)
     EXPECT_EQ(probe().status(), "Received preset n. 31: " + wxString(other.listLine(31)));
 
     // Into an empty bank: the 31 good slices are appended in file order.
-    DestroyWindow();
-    MakeWindow();
+    Remake();
     dialogs().Expect("Invalid data");
     Import(PathOf("foreign.syx"));
     ASSERT_EQ(probe().bank().count(), 31);

@@ -2,6 +2,7 @@
 
 #include "../rig/ChildProcess.h"
 #include "../rig/UnitLog.h"
+#include "device/Hex.h"
 #include "device/MidiErrors.h"
 #include "device/MidiInbox.h"
 #include "files/FileChooser.h"
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -42,12 +44,14 @@ void Pump(int milliseconds)
     } while (std::chrono::steady_clock::now() < until);
 }
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+bool WaitFor(const char* what, const std::function<bool()>& condition, int timeoutMs)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > until)
+        if (std::chrono::steady_clock::now() > until) {
+            std::cerr << "Timed out waiting for " << what << " (" << timeoutMs << " ms)\n";
             return false;
+        }
         wxTheApp->Yield(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -107,9 +111,16 @@ Dialogs& dialogs()
     return *hook;
 }
 
-ScriptedChooser::ScriptedChooser()
+ScriptedChooser::ScriptedChooser(MainWindow* window)
 {
-    vela::SetFileChooser([this](const vela::FileChooserRequest& request) {
+    if (window)
+        AttachTo(window);
+}
+
+void ScriptedChooser::AttachTo(MainWindow* window)
+{
+    m_window = window;
+    window->SetFileChooser([this](const vela::FileChooserRequest& request) {
         m_calls.push_back({request.title, request.filter, request.defaultExtension, request.flags});
         if (m_answers.empty()) {
             ADD_FAILURE() << "unexpected file chooser: " << request.title;
@@ -123,7 +134,8 @@ ScriptedChooser::ScriptedChooser()
 
 ScriptedChooser::~ScriptedChooser()
 {
-    vela::SetFileChooser({});
+    if (m_window)
+        m_window->SetFileChooser({});
     for (const wxString& left : m_answers)
         ADD_FAILURE() << "file chooser was not opened for " << left;
 }
@@ -173,8 +185,9 @@ SimulatedUnit::SimulatedUnit(std::vector<std::string> options, const std::string
     static int counter = 0;
     m_name = name.empty() ? "Unit" + std::to_string(getpid()) + "-" + std::to_string(++counter) : name;
     // A unit coming back takes its old ports' names only once they are gone.
-    EXPECT_TRUE(
-        WaitFor([&] { return !JackPortExists(m_name + " Out:port") && !JackPortExists(m_name + " In:port"); }, 5000));
+    EXPECT_TRUE(WaitFor(
+        "the earlier unit's ports to go",
+        [&] { return !JackPortExists(m_name + " Out:port") && !JackPortExists(m_name + " In:port"); }, 5000));
     const auto dir = std::filesystem::temp_directory_path();
     m_log = dir / (m_name + ".log");
     const auto ready = dir / (m_name + ".ready");
@@ -186,7 +199,8 @@ SimulatedUnit::SimulatedUnit(std::vector<std::string> options, const std::string
     args.insert(args.end(), options.begin(), options.end());
 
     m_pid = rig::StartChild(args);
-    const bool started = WaitFor([&] { return std::filesystem::exists(ready); }, 5000);
+    const bool started = WaitFor(
+        "the simulated unit's ports", [&] { return std::filesystem::exists(ready); }, 5000);
     EXPECT_TRUE(started) << "the simulated unit did not open its ports";
     std::filesystem::remove(ready);
 }
@@ -214,7 +228,7 @@ std::vector<SimulatedUnit::Logged> SimulatedUnit::received() const
     std::vector<Logged> messages;
     for (const rig::UnitLogLine& line : rig::ReadUnitLog(m_log.string()))
         if (line.received)
-            messages.push_back({line.ms, FromHex(line.hex)});
+            messages.push_back({line.ms, vela::fromHex(line.hex)});
     return messages;
 }
 
@@ -228,7 +242,8 @@ std::vector<vela::SysExMessage> SimulatedUnit::receivedMessages() const
 
 bool SimulatedUnit::WaitForReceived(std::size_t count, int timeoutMs) const
 {
-    return WaitFor([&] { return received().size() >= count; }, timeoutMs);
+    return WaitFor(
+        "messages at the simulated unit", [&] { return received().size() >= count; }, timeoutMs);
 }
 
 PrivateJackServer::PrivateJackServer()
@@ -239,7 +254,9 @@ PrivateJackServer::PrivateJackServer()
     m_previous = previous ? previous : "";
     m_pid = rig::StartChild({"jackd", "-n", m_name, "--realtime", "-d", "dummy", "-r", "48000", "-p", "512"});
     const std::string probe = "jack_lsp -s " + m_name + " >/dev/null 2>&1";
-    EXPECT_TRUE(WaitFor([&] { return std::system(probe.c_str()) == 0; }, 5000)) << "jackd did not start";
+    EXPECT_TRUE(WaitFor(
+        "the private JACK server", [&] { return std::system(probe.c_str()) == 0; }, 5000))
+        << "jackd did not start";
     setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);
 }
 
@@ -304,148 +321,4 @@ bool JackAvailable()
     return std::getenv("VELA_JACK_SERVER") != nullptr;
 }
 
-std::string HexOf(const vela::SysExMessage& bytes)
-{
-    std::string text;
-    char byte[4];
-    for (std::uint8_t b : bytes) {
-        std::snprintf(byte, sizeof byte, "%02X ", b);
-        text += byte;
-    }
-    if (!text.empty())
-        text.pop_back();
-    return text;
-}
-
-vela::SysExMessage FromHex(const std::string& text)
-{
-    vela::SysExMessage bytes;
-    std::istringstream in(text);
-    std::string byte;
-    while (in >> byte)
-        bytes.push_back(static_cast<std::uint8_t>(std::stoul(byte, nullptr, 16)));
-    return bytes;
-}
-
 } // namespace gui
-
-wxString MainWindowProbe::status() const
-{
-    return w->GetStatusBar()->GetStatusText(0);
-}
-
-wxString MainWindowProbe::connectionLabel() const
-{
-    return w->m_connectionLabel->GetLabel();
-}
-
-wxSlider* MainWindowProbe::param(int k) const
-{
-    wxSlider* sliders[] = {w->m_param1, w->m_param2, w->m_param3};
-    return sliders[k - 1];
-}
-
-wxStaticText* MainWindowProbe::paramLabel(int k) const
-{
-    wxStaticText* labels[] = {w->m_param1Label, w->m_param2Label, w->m_param3Label};
-    return labels[k - 1];
-}
-
-wxButton* MainWindowProbe::button(int id) const
-{
-    return wxDynamicCast(w->FindWindow(id), wxButton);
-}
-
-void MainWindowProbe::Click(int buttonId)
-{
-    wxButton* target = button(buttonId);
-    wxCommandEvent event(wxEVT_BUTTON, buttonId);
-    event.SetEventObject(target);
-    target->ProcessWindowEvent(event);
-}
-
-void MainWindowProbe::Menu(int menuId)
-{
-    wxCommandEvent event(wxEVT_MENU, menuId);
-    event.SetEventObject(w);
-    w->ProcessWindowEvent(event);
-}
-
-namespace {
-
-// Sets a control as the user would and raises the event the user's change
-// raises, through the window's routing table.
-template <typename Control, typename Value>
-void SetByUser(Control* control, wxEventType type, Value value, int eventInt)
-{
-    control->SetValue(value);
-    wxCommandEvent event(type, control->GetId());
-    event.SetEventObject(control);
-    event.SetInt(eventInt);
-    control->ProcessWindowEvent(event);
-}
-
-template <typename Control> void PickByUser(Control* control, wxEventType type, int index)
-{
-    control->SetSelection(index);
-    wxCommandEvent event(type, control->GetId());
-    event.SetEventObject(control);
-    event.SetInt(index);
-    control->ProcessWindowEvent(event);
-}
-
-} // namespace
-
-void MainWindowProbe::SelectLine(int line)
-{
-    PickByUser(w->m_presetList, wxEVT_LISTBOX, line);
-}
-
-void MainWindowProbe::PickEffect(int effect)
-{
-    PickByUser(w->m_effect, wxEVT_COMBOBOX, effect);
-}
-
-void MainWindowProbe::PickSetting(int k, int option)
-{
-    PickByUser(setting(k), wxEVT_COMBOBOX, option);
-}
-
-void MainWindowProbe::SetSliderByUser(int id, int value)
-{
-    SetByUser(wxDynamicCast(w->FindWindow(id), wxSlider), wxEVT_SLIDER, value, value);
-}
-
-void MainWindowProbe::ToggleByUser(int id, bool on)
-{
-    SetByUser(wxDynamicCast(w->FindWindow(id), wxCheckBox), wxEVT_CHECKBOX, on, on ? 1 : 0);
-}
-
-void MainWindowProbe::ChoosePorts(const std::string& inputName, const std::string& outputName)
-{
-    const auto check = [](const std::vector<std::string>& names, wxMenu* menu, int base, const std::string& wanted) {
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (names[i] == wanted) {
-                menu->Check(base + static_cast<int>(i), true);
-                return;
-            }
-        ADD_FAILURE() << "no port named " << wanted;
-    };
-    check(w->m_inputPortNames, w->m_inputPortMenu, ID_INPUT_PORT_BASE, inputName);
-    check(w->m_outputPortNames, w->m_outputPortMenu, ID_OUTPUT_PORT_BASE, outputName);
-}
-
-void MainWindowProbe::ReportMidiError(const std::string& text)
-{
-    vela::MidiErrorSink::callback(RtMidiError::DRIVER_ERROR, text, w->m_midiErrors.get());
-}
-
-std::size_t MainWindowProbe::waitingMessages() const
-{
-    return w->m_inbox->queue().size();
-}
-
-void MainWindowProbe::Receive(const vela::SysExMessage& message)
-{
-    w->m_inbox->receive(std::vector<unsigned char>(message.begin(), message.end()));
-}

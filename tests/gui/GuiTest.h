@@ -3,12 +3,14 @@
 // Helpers for tests that drive the real window: the event loop, message
 // boxes answered through the toolkit's modal dialog hook, a look inside
 // MainWindow, and the simulated unit on the private JACK server.
+#include "../probe/MainWindowProbe.h"
 #include "device/Messages.h"
 #include "ui/MainWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/modalhook.h>
+#include <wx/weakref.h>
 
 #include <deque>
 #include <filesystem>
@@ -16,21 +18,18 @@
 #include <string>
 #include <vector>
 
-class wxButton;
-class wxCheckBox;
-class wxComboBox;
-class wxGauge;
-class wxListBox;
-class wxMenu;
-class wxSlider;
-class wxStaticText;
-class wxTextCtrl;
+// Failures show texts as texts.
+inline void PrintTo(const wxString& text, std::ostream* out)
+{
+    *out << '"' << text.utf8_str() << '"';
+}
 
 namespace gui {
 
-// Runs the event loop for a while, or until a condition holds.
+// Runs the event loop for a while, or until a condition holds. A wait that
+// runs out says what it waited for.
 void Pump(int milliseconds);
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000);
+bool WaitFor(const char* what, const std::function<bool()>& condition, int timeoutMs = 3000);
 
 // Answers every modal box the program shows, checking its text against the
 // next expected one. A box nobody expected fails the test (and is closed
@@ -79,77 +78,19 @@ struct ChooserCall {
 };
 class ScriptedChooser {
 public:
-    ScriptedChooser();
+    explicit ScriptedChooser(MainWindow* window = nullptr);
     ~ScriptedChooser();
+    void AttachTo(MainWindow* window);
     void Answer(const wxString& path) { m_answers.push_back(path); }
     const std::vector<ChooserCall>& calls() const { return m_calls; }
 
 private:
     std::deque<wxString> m_answers;
     std::vector<ChooserCall> m_calls;
+    wxWeakRef<MainWindow> m_window;
 };
 
 } // namespace gui
-
-// Reads and drives the window's members; a friend of MainWindow.
-class MainWindowProbe {
-public:
-    explicit MainWindowProbe(MainWindow* window) : w(window) {}
-
-    MainWindow* window() const { return w; }
-    const vela::PresetBank& bank() const { return w->m_bank; }
-    bool connected() const { return w->m_connected; }
-    bool inputOpen() const { return w->m_inputOpen; }
-    bool outputOpen() const { return w->m_outputOpen; }
-    bool timerRunning() const { return w->m_connectTimer.IsRunning(); }
-    int inputPort() const { return w->m_inputPort; }
-    int outputPort() const { return w->m_outputPort; }
-    const std::vector<std::string>& inputNames() const { return w->m_inputPortNames; }
-    const std::vector<std::string>& outputNames() const { return w->m_outputPortNames; }
-    wxString status() const;
-    wxString connectionLabel() const;
-    wxString configPath() const { return w->m_configPath; }
-    wxString filePath() const { return w->m_filePath; }
-
-    wxListBox* list() const { return w->m_presetList; }
-    wxCheckBox* bypass() const { return w->m_bypass; }
-    wxCheckBox* overdrive() const { return w->m_overdrive; }
-    wxComboBox* effect() const { return w->m_effect; }
-    wxTextCtrl* name() const { return w->m_presetName; }
-    wxSlider* gain() const { return w->m_gain; }
-    wxSlider* level() const { return w->m_level; }
-    wxSlider* param(int k) const;
-    wxStaticText* paramLabel(int k) const;
-    SettingChoice* setting(int k) const { return w->m_settings.at(static_cast<std::size_t>(k)); }
-    wxButton* button(int id) const;
-    wxGauge* progress() const { return w->m_progress; }
-    wxMenu* inputMenu() const { return w->m_inputPortMenu; }
-    wxMenu* outputMenu() const { return w->m_outputPortMenu; }
-
-    // Raises the event a user's action would raise, through the routing table.
-    void Click(int buttonId);
-    void Menu(int menuId);
-    void SelectLine(int line);
-    void PickEffect(int effect);
-    void PickSetting(int k, int option);
-    void SetSliderByUser(int id, int value);
-    void ToggleByUser(int id, bool on);
-
-    // Checks the port items of these exact names.
-    void ChoosePorts(const std::string& inputName, const std::string& outputName);
-    // Hands a message to the window as if the unit had sent it.
-    void Receive(const vela::SysExMessage& message);
-    // Applies a message directly, on the GUI thread.
-    void Apply(const vela::SysExMessage& message) { w->ApplyDeviceMessage(message); }
-    void ShowPreset(int slot, bool announce) { w->ShowPreset(slot, announce); }
-    void SetConnectedWithoutPorts(bool connected) { w->m_connected = connected; }
-    // Reports an error the way RtMidi's error callback does.
-    void ReportMidiError(const std::string& text);
-    std::size_t waitingMessages() const;
-
-private:
-    MainWindow* w;
-};
 
 namespace gui {
 
@@ -230,7 +171,5 @@ bool JackPortExists(const std::string& port);
 // JACK delivers MIDI on period boundaries: a pause between two messages
 // arrives shortened by up to one period.
 double JackPeriodMs();
-std::string HexOf(const vela::SysExMessage& bytes);
-vela::SysExMessage FromHex(const std::string& text);
 
 } // namespace gui

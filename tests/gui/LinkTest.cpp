@@ -46,13 +46,14 @@ protected:
         ASSERT_TRUE(gui::JackAvailable());
         m_unit = std::make_unique<gui::SimulatedUnit>(std::move(options));
         MakeWindow();
-        probe().ChoosePorts(m_unit->name() + " Out:port", m_unit->name() + " In:port");
+        EXPECT_TRUE(probe().ChoosePorts(m_unit->name() + " Out:port", m_unit->name() + " In:port"));
     }
 
     void ConnectAndLoad(int expectedCount = 32)
     {
         probe().Click(ID_CONNECT);
-        ASSERT_TRUE(gui::WaitFor([&] { return probe().connected() && probe().bank().count() == expectedCount; }))
+        ASSERT_TRUE(gui::WaitFor("the link and the expected presets",
+                                 [&] { return probe().connected() && probe().bank().count() == expectedCount; }))
             << "connected " << probe().connected() << ", presets " << probe().bank().count();
         gui::Pump(30); // nothing more may come
     }
@@ -87,7 +88,8 @@ TEST_F(LinkTest, ConnectSendsTheHandshakeWithItsPauseAndRemembersThePorts)
     EXPECT_EQ(input, "INPUT=" + unit().name() + " Out:port");
 
     dialogs().Expect(kTimeOut);
-    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }, 3000));
+    ASSERT_TRUE(gui::WaitFor(
+        "the expected message boxes", [] { return !dialogs().pending(); }, 3000));
     const auto received = unit().received();
     ASSERT_EQ(received.size(), 2u) << "nothing but the handshake until the unit answers";
     EXPECT_EQ(received[0].bytes, kLinkOpen);
@@ -106,7 +108,8 @@ TEST_F(LinkTest, ASilentUnitTimesOutAndConnectCanBePressedAgain)
     EXPECT_TRUE(probe().timerRunning());
 
     dialogs().Expect(kTimeOut);
-    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }, 3000));
+    ASSERT_TRUE(gui::WaitFor(
+        "the expected message boxes", [] { return !dialogs().pending(); }, 3000));
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(1100));
     EXPECT_FALSE(probe().timerRunning());
@@ -129,7 +132,8 @@ TEST_F(LinkTest, AReplyAfterTheEleventhTickIsTooLate)
     StartWith({"--reply-delay", "1400"});
     dialogs().Expect(kTimeOut);
     probe().Click(ID_CONNECT);
-    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }, 3000));
+    ASSERT_TRUE(gui::WaitFor(
+        "the expected message boxes", [] { return !dialogs().pending(); }, 3000));
     gui::Pump(600);
     EXPECT_FALSE(probe().connected());
     EXPECT_EQ(probe().bank().count(), 0);
@@ -163,7 +167,7 @@ TEST_F(LinkTest, DumpsInDescendingOrderLeaveSixteenPresets)
 {
     StartWith({"--descending"});
     probe().Click(ID_CONNECT);
-    ASSERT_TRUE(gui::WaitFor([&] { return probe().connected(); }));
+    ASSERT_TRUE(gui::WaitFor("the link", [&] { return probe().connected(); }));
     gui::Pump(400);
     const vela::PresetBank factory = vela::sim::factoryBank();
     ASSERT_EQ(probe().bank().count(), 16);
@@ -195,7 +199,7 @@ TEST_F(LinkTest, TheUnitClosingTheLinkIsReportedAndAnswered)
     StartWith({"--close-after", "5"});
     dialogs().Expect("MIDI Connection has been broken");
     probe().Click(ID_CONNECT);
-    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }));
+    ASSERT_TRUE(gui::WaitFor("the expected message boxes", [] { return !dialogs().pending(); }));
     ASSERT_TRUE(unit().WaitForReceived(4));
     EXPECT_EQ(unit().receivedMessages().back(), kLinkClosed);
     EXPECT_FALSE(probe().connected());
@@ -208,7 +212,7 @@ TEST_F(LinkTest, AForeignMessageIsInvalidDataAndClosesWithoutGoodbye)
     StartWith({"--foreign-after", "3"});
     dialogs().Expect("Invalid data");
     probe().Click(ID_CONNECT);
-    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }));
+    ASSERT_TRUE(gui::WaitFor("the expected message boxes", [] { return !dialogs().pending(); }));
     gui::Pump(300);
     EXPECT_FALSE(probe().connected());
     EXPECT_EQ(probe().bank().count(), 3);
@@ -264,7 +268,8 @@ TEST_F(LinkTest, UploadSendsTheBankInSlotOrderPaced)
     EXPECT_FALSE(probe().progress()->IsShown());
     EXPECT_TRUE(probe().button(ID_UPLOAD_BANK)->IsEnabled());
 
-    ASSERT_TRUE(gui::WaitFor([&] { return probe().bank().record(0)[0] == 'Z'; })) << "the waiting message was lost";
+    ASSERT_TRUE(gui::WaitFor("the waiting dump to be stored", [&] { return probe().bank().record(0)[0] == 'Z'; }))
+        << "the waiting message was lost";
     ASSERT_TRUE(unit().WaitForReceived(before + 32)) << unit().received().size() - before << " dumps arrived";
     const auto received = unit().received();
     ASSERT_EQ(received.size(), before + 32);
@@ -365,7 +370,8 @@ TEST_F(LinkTest, DownloadPresetReplacesTheSelectedSlotFromTheUnit)
 
     dialogs().ExpectYes("Overwrite selected preset?");
     probe().Click(ID_DOWNLOAD_PRESET);
-    ASSERT_TRUE(gui::WaitFor([&] { return probe().list()->GetString(9) != "Changed     "; }));
+    ASSERT_TRUE(
+        gui::WaitFor("line 9 to be downloaded again", [&] { return probe().list()->GetString(9) != "Changed     "; }));
     EXPECT_EQ(probe().bank().record(9), vela::sim::factoryBank().record(9));
     EXPECT_EQ(probe().status(), "Received preset n. 9: Model 16 Amp");
     EXPECT_EQ(unit().receivedMessages().back(), (SysExMessage{0xF0, 0x08, 0x45, 0x2B, 0x09, 0xF7}));
@@ -379,7 +385,7 @@ TEST_F(LinkTest, DownloadBankAnsweredYesRefillsTheBank)
     dialogs().ExpectYes("Replace whole bank?");
     probe().Click(ID_DOWNLOAD_BANK);
     EXPECT_LT(probe().bank().count(), 32) << "the bank is emptied first";
-    ASSERT_TRUE(gui::WaitFor([&] { return probe().bank().count() == 32; }));
+    ASSERT_TRUE(gui::WaitFor("a full bank", [&] { return probe().bank().count() == 32; }));
     EXPECT_EQ(CountOf(unit().receivedMessages(), kBankRequest), 2);
 }
 
@@ -421,7 +427,7 @@ TEST_F(LinkTest, MessagesWaitWhileAnErrorBoxIsOnScreen)
     probe().Receive({0xF0, 0x7D, 0x01, 0x02, 0xF7});
     probe().Receive(vela::presetDump(0, record));
     probe().Receive(vela::presetDump(1, record));
-    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }));
+    ASSERT_TRUE(gui::WaitFor("the expected message boxes", [] { return !dialogs().pending(); }));
     gui::Pump(50);
     EXPECT_EQ(countWhileShown, 0);
 }
@@ -439,7 +445,7 @@ TEST_F(LinkTest, HandedOverMessagesAreAppliedInArrivalOrder)
     probe().Receive({0xFE});                         // active sensing
     probe().Receive({0x90, 0x3C, 0x64});             // note on
     probe().Receive({0xF0, 0x08, 0x45, 0x30, 0xF7}); // unknown command
-    ASSERT_TRUE(gui::WaitFor([&] { return probe().bank().count() == 12; }));
+    ASSERT_TRUE(gui::WaitFor("twelve presets", [&] { return probe().bank().count() == 12; }));
     gui::Pump(50);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(probe().list()->GetString(i).Trim(), "Order " + std::to_string(i));
@@ -450,7 +456,7 @@ TEST_F(LinkTest, ABankFromTheUnitGoesToAFileByteForByte)
 {
     StartWith();
     ConnectAndLoad();
-    gui::ScriptedChooser chooser;
+    gui::ScriptedChooser chooser(m_window);
     const auto path = folder() / "from-unit.syx";
     chooser.Answer(wxString(path.string()));
     probe().Menu(ID_EXPORT_BANK);
@@ -473,7 +479,8 @@ TEST_F(LinkTest, APortGoneSinceStartUpIsReportedAndNeverMistaken)
     probe().Click(ID_CONNECT);
     EXPECT_FALSE(probe().inputOpen());
     EXPECT_FALSE(probe().outputOpen());
-    ASSERT_TRUE(gui::WaitFor([] { return !dialogs().pending(); }, 3000));
+    ASSERT_TRUE(gui::WaitFor(
+        "the expected message boxes", [] { return !dialogs().pending(); }, 3000));
     EXPECT_FALSE(probe().connected());
     EXPECT_TRUE(probe().button(ID_CONNECT)->IsEnabled());
 }

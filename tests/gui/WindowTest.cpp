@@ -390,7 +390,7 @@ TEST_F(ShellTest, QuitClosesTheWindowWithoutWritingSettings)
     MakeWindow();
     wxWeakRef<MainWindow> window(m_window);
     probe().Menu(ID_QUIT);
-    EXPECT_TRUE(gui::WaitFor([&] { return !window; }));
+    EXPECT_TRUE(gui::WaitFor("the window to close", [&] { return !window; }));
     m_window = nullptr;
     m_probe.reset();
     EXPECT_FALSE(std::filesystem::exists(folder() / "Config.ini"));
@@ -413,19 +413,21 @@ TEST_F(ShellTest, AboutShowsThePictureAndGoesByItself)
     MakeWindow();
     EXPECT_TRUE(Splashes().empty()) << "no splash at start-up";
     probe().Menu(ID_ABOUT);
-    ASSERT_TRUE(gui::WaitFor([] { return Splashes().size() == 1; }));
+    ASSERT_TRUE(gui::WaitFor("one about box", [] { return Splashes().size() == 1; }));
     wxSplashScreen* splash = Splashes().front();
     EXPECT_EQ(splash->GetParent(), m_window);
     EXPECT_EQ(splash->GetTimeout(), 5000);
     EXPECT_EQ(splash->GetSplashWindow()->GetBitmap().GetSize(), wxSize(400, 260));
-    EXPECT_TRUE(gui::WaitFor([] { return Splashes().empty(); }, 7000)) << "still there after 7 s";
+    EXPECT_TRUE(gui::WaitFor(
+        "the about box to go", [] { return Splashes().empty(); }, 7000))
+        << "still there after 7 s";
 }
 
 TEST_F(ShellTest, AClickClosesAboutAtOnce)
 {
     MakeWindow();
     probe().Menu(ID_ABOUT);
-    ASSERT_TRUE(gui::WaitFor([] { return Splashes().size() == 1; }));
+    ASSERT_TRUE(gui::WaitFor("one about box", [] { return Splashes().size() == 1; }));
     wxSplashScreen* splash = Splashes().front();
     gui::Pump(200);
     wxUIActionSimulator mouse;
@@ -433,5 +435,6 @@ TEST_F(ShellTest, AClickClosesAboutAtOnce)
     mouse.MouseMove(area.GetLeft() + area.GetWidth() / 2, area.GetTop() + area.GetHeight() / 2);
     gui::Pump(50);
     mouse.MouseClick();
-    EXPECT_TRUE(gui::WaitFor([] { return Splashes().empty(); }, 2000));
+    EXPECT_TRUE(gui::WaitFor(
+        "the about box to go", [] { return Splashes().empty(); }, 2000));
 }

@@ -1,7 +1,9 @@
 #include "SimUnit.h"
 
+#include "files/SyxFormat.h"
 #include "model/Catalogue.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vela::sim {
@@ -13,69 +15,56 @@ SimUnit::SimUnit(Options options, PresetBank bank) : m_options(std::move(options
 
 std::vector<Outgoing> SimUnit::receive(const SysExMessage& message)
 {
-    const std::size_t n = message.size();
-    if (n < 5 || message[1] != sysex::kManufacturer || message[2] != sysex::kDevice)
-        return {};
-    const auto command = static_cast<Command>(message[sysex::kCommandOffset]);
-    const int data = message[sysex::kDataOffset];
+    const Request request = readRequest(message);
+    using Kind = Request::Kind;
+    const bool inBank = request.number >= 0 && request.number < PresetBank::kSlots;
 
-    switch (command) {
-    case Command::LinkControl:
-        m_linked = data == kLinkOpen;
+    switch (request.kind) {
+    case Kind::LinkControl:
+        m_linked = request.number == kLinkOpen;
         return {};
-    case Command::Version:
+    case Kind::VersionRequest:
         if (m_options.silent)
             return {};
         return {{m_options.replyDelayMs, versionReply(m_options.version)}};
-    case Command::BankRequest:
+    case Kind::BankRequest:
         return m_options.silent ? std::vector<Outgoing>{} : sendBank();
-    case Command::PresetRequest:
-        if (m_options.silent || data >= PresetBank::kSlots)
+    case Kind::PresetRequest:
+        if (m_options.silent || !inBank)
             return {};
-        return {{0, presetDump(data, m_bank.record(data))}};
-    case Command::PresetDump:
-        if (n >= kDumpLength && data < PresetBank::kSlots) {
-            Preset record;
-            std::memcpy(record.bytes.data(), message.data() + kDumpRecordOffset, Preset::kLength);
-            m_bank.store(data, record);
-            if (data == m_currentSlot)
-                m_current = record;
+        return {{0, presetDump(request.number, m_bank.record(request.number))}};
+    case Kind::PresetDump:
+        if (inBank) {
+            m_bank.store(request.number, request.record);
+            if (request.number == m_currentSlot)
+                m_current = request.record;
         }
         return {};
-    case Command::PresetSelect:
-        if (data < PresetBank::kSlots) {
-            m_currentSlot = data;
-            m_current = m_bank.record(data);
+    case Kind::PresetSelect:
+        if (inBank) {
+            m_currentSlot = request.number;
+            m_current = m_bank.record(request.number);
         }
         return {};
-    default:
-        applyLive(message);
+    case Kind::EffectSelect:
+        m_current[Preset::kEffect] = static_cast<std::uint8_t>(request.number);
         return {};
+    case Kind::ParameterChange:
+        if (request.number < kParameterCount) {
+            const auto parameter = static_cast<Parameter>(request.number);
+            m_current[recordOffsetOf(parameter)] =
+                static_cast<std::uint8_t>(recordValueOf(parameter, request.value, m_current[Preset::kEffect]));
+        }
+        return {};
+    case Kind::SettingChange:
+        if (request.number < SettingCatalogue::kCount)
+            m_current[Preset::kSettings + static_cast<std::size_t>(request.number)] =
+                static_cast<std::uint8_t>(request.value);
+        return {};
+    case Kind::None:
+        break;
     }
-}
-
-void SimUnit::applyLive(const SysExMessage& message)
-{
-    if (message.size() < 6)
-        return;
-    const auto command = static_cast<Command>(message[sysex::kCommandOffset]);
-    const int a = message[4];
-    const int b = message.size() >= 7 ? message[5] : 0;
-    if (command == Command::EffectSelect) {
-        m_current[Preset::kEffect] = static_cast<std::uint8_t>(a);
-    } else if (command == Command::ParameterChange && message.size() >= 7) {
-        static const std::size_t kField[] = {Preset::kBypass, Preset::kOverdrive, Preset::kGain,  Preset::kLevel,
-                                             Preset::kParam1, Preset::kParam2,    Preset::kParam3};
-        if (a < 7) {
-            int value = b;
-            if (a == 6 && EffectCatalogue::contains(m_current[Preset::kEffect]) &&
-                EffectCatalogue::hasSpeedSwitch(m_current[Preset::kEffect]))
-                value = b / kSpeedSwitchStep;
-            m_current[kField[a]] = static_cast<std::uint8_t>(value);
-        }
-    } else if (command == Command::SettingChange && message.size() >= 7 && a < 15) {
-        m_current[Preset::kSettings + static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(b);
-    }
+    return {};
 }
 
 std::vector<Outgoing> SimUnit::sendBank() const
@@ -93,6 +82,17 @@ std::vector<Outgoing> SimUnit::sendBank() const
         out.push_back({i == 0 ? 0 : m_options.dumpSpacingMs, presetDump(slot, m_bank.record(slot))});
     }
     return out;
+}
+
+PresetBank bankFromFile(const std::vector<std::uint8_t>& bankFileBytes)
+{
+    PresetBank bank;
+    int slot = 0;
+    for (const SysExMessage& slice : bankSlices(bankFileBytes)) {
+        const Incoming dump = recognise(slice);
+        bank.store(slot++, dump.kind == Incoming::Kind::PresetDump ? dump.record : Preset{});
+    }
+    return bank;
 }
 
 SysExMessage foreignMessage()

@@ -40,7 +40,6 @@ public:
 
 private:
     std::vector<Outgoing> sendBank() const;
-    void applyLive(const SysExMessage& message);
 
     Options m_options;
     PresetBank m_bank;
@@ -51,6 +50,9 @@ private:
 
 // Thirty-two distinct presets, as a unit might ship them.
 PresetBank factoryBank();
+// The bank a bank file holds, slot by slot; slices that are not dumps stay
+// empty.
+PresetBank bankFromFile(const std::vector<std::uint8_t>& bankFileBytes);
 
 // A message from another maker, as a merged MIDI stream might carry.
 SysExMessage foreignMessage();

@@ -2,6 +2,7 @@
 // tests and for trying the editor without hardware.
 #include "SimUnit.h"
 
+#include "device/Hex.h"
 #include "files/SyxFormat.h"
 
 #include <RtMidi.h>
@@ -146,27 +147,7 @@ PresetBank loadBank(const std::string& path)
     const SyxFile file = readSyxFile(path);
     if (file.status != SyxFile::Status::Bank)
         throw std::runtime_error(path + " is not a bank file");
-    PresetBank bank;
-    for (int slot = 0; slot < PresetBank::kSlots; ++slot) {
-        Preset record;
-        std::memcpy(record.bytes.data(), file.bytes.data() + slot * kPresetFileLength + kDumpRecordOffset,
-                    Preset::kLength);
-        bank.store(slot, record);
-    }
-    return bank;
-}
-
-std::string hex(const std::vector<unsigned char>& bytes)
-{
-    std::string text;
-    char byte[4];
-    for (unsigned char b : bytes) {
-        std::snprintf(byte, sizeof byte, "%02X ", b);
-        text += byte;
-    }
-    if (!text.empty())
-        text.pop_back();
-    return text;
+    return sim::bankFromFile(file.bytes);
 }
 
 } // namespace
@@ -238,7 +219,7 @@ int main(int argc, char** argv)
             out->sendMessage(bytes.data(), bytes.size());
         }
         if (log.is_open())
-            log << std::fixed << elapsedMs() << " > " << hex(bytes) << std::endl;
+            log << std::fixed << elapsedMs() << " > " << toHex(bytes) << std::endl;
     };
 
     // A busy MIDI line: timing clock and active sensing between everything.
@@ -272,7 +253,8 @@ int main(int argc, char** argv)
             inbox.messages.pop_front();
         }
         if (log.is_open())
-            log << std::fixed << elapsedMs() << " < " << hex(message) << std::endl;
+            log << std::fixed << elapsedMs() << " < " << toHex(SysExMessage(message.begin(), message.end()))
+                << std::endl;
         for (const sim::Outgoing& reply : unit.receive(SysExMessage(message.begin(), message.end()))) {
             if (reply.delayMs > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
