@@ -198,19 +198,23 @@ TEST(IncomingQueue, StaysBoundedUnderAFloodAcrossThreads)
 {
     // The MIDI thread floods faster than the GUI side drains; memory must not
     // follow, arrival order must hold among what is kept, and the GUI side
-    // learns that messages were lost.
+    // learns that messages were lost. The GUI side starts only once the flood
+    // has passed the bound, so an overflow is certain.
     IncomingQueue queue;
     constexpr int kMessages = 5 * static_cast<int>(IncomingQueue::kMaxWaiting);
-    std::atomic<bool> done{false};
+    std::atomic<int> pushed{0};
     std::thread producer([&] {
-        for (int n = 0; n < kMessages; ++n)
+        for (int n = 0; n < kMessages; ++n) {
             queue.push(familyMessage(n));
-        done = true;
+            ++pushed;
+        }
     });
+    while (pushed <= static_cast<int>(IncomingQueue::kMaxWaiting))
+        std::this_thread::yield();
     int last = -1;
     std::size_t largest = 0;
     bool overflowSeen = false;
-    while (!done || !queue.empty()) {
+    while (pushed < kMessages || !queue.empty()) {
         largest = std::max(largest, queue.size());
         for (const auto& message : queue.popUpTo(64)) {
             const int n = message[4] | (message[5] << 7);
@@ -221,9 +225,10 @@ TEST(IncomingQueue, StaysBoundedUnderAFloodAcrossThreads)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     producer.join();
+    EXPECT_TRUE(overflowSeen);
+    EXPECT_FALSE(queue.takeOverflow()) << "reported once";
     EXPECT_LE(largest, IncomingQueue::kMaxWaiting);
     EXPECT_EQ(last, kMessages - 1) << "the newest message is always kept";
-    EXPECT_TRUE(overflowSeen || queue.takeOverflow());
 }
 
 TEST(MidiInbox, AJoinedDeliveryHandsOverOnlyItsWholeDump)
