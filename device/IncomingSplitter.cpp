@@ -43,6 +43,8 @@ SysExMessage messageFromPiece(const std::uint8_t* bytes, std::size_t length)
             return {sysex::kEnd};
         ++kept;
     }
+    if (kept > kMaxMessageLength)
+        return {sysex::kEnd};
 
     SysExMessage message;
     message.reserve(kept);

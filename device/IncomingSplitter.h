@@ -21,7 +21,14 @@ namespace vela {
 //    without any of its bytes reaching a preset;
 //  - bytes before the first F0 that end in F7 are the closing piece of a
 //    message split in transit and are handed over as they are;
+//  - a message longer than kMaxMessageLength is handed over as a lone F7
+//    too, before anything of it is copied;
 //  - anything else (notes, clock, active sensing) gives nothing.
+
+// The family's longest message is a 70-byte dump, so a message this long is
+// foreign whatever it holds; it is reported without copying it on the MIDI
+// thread, and 4096 waiting messages stay within 16 MiB.
+constexpr std::size_t kMaxMessageLength = 4096;
 
 // The message one piece of a delivery becomes, empty when it is dropped. A
 // piece runs from an F0 to the next F0 or the end; the first may start with

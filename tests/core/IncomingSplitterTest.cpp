@@ -46,6 +46,26 @@ Bytes dumpWith(int slot, std::size_t at, const Bytes& inserted)
 
 const Bytes kLoneEnd = {sysex::kEnd};
 
+// A message of the family with data bytes up to `length` in all.
+Bytes withLength(std::size_t length)
+{
+    Bytes message = dump(0);
+    message.pop_back();
+    message.resize(length - 1, 0x33);
+    message.push_back(sysex::kEnd);
+    return message;
+}
+
+// The same with a clock byte after every data byte.
+Bytes withClockInside(std::size_t length)
+{
+    const Bytes plain = withLength(length);
+    Bytes clocked = {plain.front()};
+    for (std::size_t i = 1; i < plain.size(); ++i)
+        clocked.insert(clocked.end(), {plain[i], 0xF8});
+    return clocked;
+}
+
 struct SplitCase {
     const char* what;
     Bytes delivered;
@@ -100,6 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
                   join({versionReply("VELA 1.0"), linkControl(kLinkClosed)}),
                   {versionReply("VELA 1.0"), linkControl(kLinkClosed)}},
         SplitCase{"WholeDumpThenAnUnterminatedStart", join({dump(7), {0xF0, 0x08, 0x45}}), {dump(7)}},
+        SplitCase{"LongestMessageHandedOver", withLength(kMaxMessageLength), {withLength(kMaxMessageLength)}},
+        SplitCase{"LongerMessageArrivesAsALoneEndByte", withLength(kMaxMessageLength + 1), {kLoneEnd}},
+        SplitCase{
+            "ClockDoesNotCountTowardsTheLength", withClockInside(kMaxMessageLength), {withLength(kMaxMessageLength)}},
+        SplitCase{"LongClosingPieceArrivesAsALoneEndByte", tail(withLength(kMaxMessageLength + 2), 1), {kLoneEnd}},
         SplitCase{"UnterminatedStart", {0xF0, 0x08, 0x45}, {}}, SplitCase{"StartOnly", {0xF0}, {}},
         SplitCase{"NoteOn", {0x90, 0x40, 0x7F}, {}},
         SplitCase{"RunningStatusNotes", {0x90, 0x40, 0x7F, 0x41, 0x7F}, {}}, SplitCase{"Clock", {0xF8}, {}},
@@ -150,6 +175,7 @@ TEST(IncomingSplitter, WhateverArrivesNoForeignByteReachesTheGui)
             const Bytes& message = messages[m];
             ASSERT_FALSE(message.empty());
             ASSERT_EQ(message.back(), sysex::kEnd);
+            ASSERT_LE(message.size(), kMaxMessageLength);
             if (message.size() == 1)
                 continue;
             const bool startsWithF0 = message.front() == sysex::kStart;
@@ -169,6 +195,11 @@ TEST(IncomingSplitter, AHugeUnterminatedStartCostsOnePass)
     const Bytes last = dump(9);
     delivered.insert(delivered.end(), last.begin(), last.end());
     EXPECT_EQ(splitIncoming(delivered.data(), delivered.size()), std::vector<Bytes>{last});
+
+    // The same bytes ended by F7 are one foreign message, reported in one byte.
+    delivered.resize(delivered.size() - last.size());
+    delivered.push_back(sysex::kEnd);
+    EXPECT_EQ(splitIncoming(delivered.data(), delivered.size()), std::vector<Bytes>{kLoneEnd});
 }
 
 TEST(IncomingSplitter, EachMessageIsHandedOverAsItIsFound)

@@ -19,7 +19,7 @@ int FuzzMessages(const std::uint8_t* data, std::size_t size)
 {
     vela::PresetBank bank;
     auto apply = [&](const std::vector<std::uint8_t>& message) {
-        if (!vela::isCompleteSysEx(message.data(), message.size()))
+        if (!vela::isCompleteSysEx(message.data(), message.size()) || message.size() > vela::kMaxMessageLength)
             std::abort();
         // Only the start byte and the end byte may be status bytes.
         for (std::size_t i = message[0] == vela::sysex::kStart ? 1 : 0; i + 1 < message.size(); ++i)
