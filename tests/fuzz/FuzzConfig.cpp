@@ -22,14 +22,19 @@ int FuzzConfig(const std::uint8_t* data, std::size_t size)
     if (choice.input < -1 || choice.input >= static_cast<int>(inputs.size()))
         std::abort();
 
-    // Whatever the names, what is written reads back to the same ports,
-    // unless a name holds a line break (no port name does).
-    if (text.find('\n') == std::string::npos && text.find('\r') == std::string::npos) {
-        const std::vector<std::string> names = {text};
-        const vela::PortChoice back = vela::parseConfig(vela::formatConfig(text, text), names, names);
-        if (back.output != 0 || back.input != 0)
-            std::abort();
-    }
+    // Whatever the name, what is written reads back to the same port, also
+    // beside a port with a plain name (equal names: the last wins).
+    const std::vector<std::string> names = {"VELA In:port", text};
+    const std::string written = vela::formatConfig(text, text);
+    const vela::PortChoice back = vela::parseConfig(written, names, names);
+    if (back.output != 1 || back.input != 1)
+        std::abort();
+
+    // A name without a line break or NUL is written byte for byte, as older
+    // files have it.
+    if (text.find_first_of(std::string("\n\r\0", 3)) == std::string::npos &&
+        written != "[MIDI PORTS]\nOUTPUT=" + text + "\nINPUT=" + text + "\n")
+        std::abort();
 
     // The cut name is always the name or a prefix of it.
     const int index = size > 0 ? data[0] % 20 : 0;
