@@ -8,25 +8,16 @@
 
 #include <wx/menu.h>
 
-#include <fstream>
-
-namespace {
-
-constexpr std::size_t kMaxConfigBytes = 64 * 1024;
-
-} // namespace
 
 bool MainWindow::ReadConfig()
 {
-    std::ifstream in(vela::ToFsPath(m_configPath), std::ios::binary);
-    if (!in)
+    // Only a regular file is read, and without blocking: a FIFO or a device
+    // in its place must not hang the start.
+    const std::optional<std::string> text = vela::readConfigText(vela::ToFsPath(m_configPath));
+    if (!text)
         return false;
-    // Three short lines are all that matter; a stray huge file is not read whole.
-    std::string text(kMaxConfigBytes, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
 
-    const vela::PortChoice choice = vela::parseConfig(text, m_outputPortNames, m_inputPortNames);
+    const vela::PortChoice choice = vela::parseConfig(*text, m_outputPortNames, m_inputPortNames);
     m_outputPort = choice.output;
     m_inputPort = choice.input;
 

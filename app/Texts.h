@@ -29,6 +29,8 @@ inline constexpr const char* kInvalidData = "Invalid data";
 inline constexpr const char* kConnectionBroken = "MIDI Connection has been broken";
 inline constexpr const char* kReceivedPreset = "Received preset n. %d: %s";
 inline constexpr const char* kSendFailed = "Sending to the VELA failed, the MIDI connection has been closed.\n\n";
+inline constexpr const char* kTooMuchInput =
+    "The VELA sent more than the editor can take at once.\nSome of its messages were dropped.";
 inline constexpr const char* kUnsendablePreset =
     "This preset holds a value above 127, which MIDI cannot carry.\nIt was not sent to the VELA.";
 inline constexpr const char* kUnsendablePresets =
@@ -45,6 +47,7 @@ inline constexpr const char* kUploadQuestion = "Upload all 32 presets and overwr
 inline constexpr const char* kUploading = "Uploading preset n. %d...";
 inline constexpr const char* kUploadDone = "Upload Bank done.";
 inline constexpr const char* kUploadIncomplete = "Upload Bank not complete: %d of 32 presets sent.";
+inline constexpr const char* kUploadStopped = "Upload Bank stopped: the VELA closed the link after %d presets.";
 inline constexpr const char* kWriteQuestion = "Write this preset into the VELA?";
 
 // The editor panel and the bank list.

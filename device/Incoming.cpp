@@ -10,6 +10,12 @@
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 
+#include <chrono>
+
+namespace {
+constexpr int kDrainSliceMs = 20; // well inside what a click may wait
+}
+
 // Runs on RtMidi's input thread (JACK's process thread): it only filters and
 // queues a copy. It touches nothing of the window.
 void MainWindow::OnMidiInput(double, std::vector<unsigned char>* message, void* userData)
@@ -31,9 +37,23 @@ void MainWindow::WakeIncoming()
 
 void MainWindow::DrainIncoming()
 {
+    // The queue drops the oldest of the unit's messages when a flood fills
+    // it; the user hears of it once a link.
+    if (m_inbox->queue().takeOverflow() && !m_toldOfOverflow) {
+        m_toldOfOverflow = true;
+        ShowError(vela::text::kTooMuchInput);
+    }
+    // A burst is applied in slices, each short enough that a click or a close
+    // waiting behind it is handled at once; the next slice follows on the
+    // next turn of the event loop.
+    const auto sliceEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainSliceMs);
     // A nested event loop (an error box of the message being applied) must
     // not start the next message; the outer loop below carries on afterwards.
     while (m_incomingHolds == 0) {
+        if (std::chrono::steady_clock::now() >= sliceEnd) {
+            WakeIncoming();
+            return;
+        }
         std::optional<vela::SysExMessage> message = m_inbox->queue().pop();
         if (!message)
             return;

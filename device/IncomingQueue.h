@@ -76,6 +76,13 @@ public:
         return std::exchange(m_overflowed, false);
     }
 
+    // Whether any waiting message is such, without taking it.
+    template <typename Predicate> bool any(Predicate predicate) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::any_of(m_messages.begin(), m_messages.end(), predicate);
+    }
+
     bool empty() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -86,6 +86,7 @@ void MainWindow::OnConnect(wxCommandEvent&)
     m_midiOut->closePort();
     m_outputOpen = false;
     m_sendFailed = false;
+    m_toldOfOverflow = false;
 
     m_inputOpen = OpenInputPort();
     m_outputOpen = OpenOutputPort();

@@ -107,6 +107,10 @@ inline Incoming recognise(const SysExMessage& message)
 {
     return recognise(message.data(), message.size());
 }
+inline bool isLinkClosed(const SysExMessage& message)
+{
+    return recognise(message).kind == Incoming::Kind::LinkClosed;
+}
 
 // What a message of the family asks of a unit: the unit's side of the
 // protocol (the simulated unit reads what the editor sends with it).

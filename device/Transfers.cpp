@@ -1,6 +1,7 @@
 // MainWindow's bank and preset transfers between the editor and the unit.
 #include "app/Texts.h"
 #include "device/IncomingHold.h"
+#include "device/MidiInbox.h"
 #include "editor/PanelRules.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"
@@ -35,11 +36,11 @@ void MainWindow::OnDownload(wxCommandEvent& event)
             ShowError(vela::text::kSelectPreset);
             return;
         }
-        if (!AskYesNo(vela::text::kOverwriteSelected))
+        if (!AskYesNo(vela::text::kOverwriteSelected) || !m_connected)
             return;
         SendSysEx(vela::presetRequest(selected));
     } else {
-        if (!AskYesNo(vela::text::kReplaceBank))
+        if (!AskYesNo(vela::text::kReplaceBank) || !m_connected)
             return;
         m_bank.clear();
         m_presetList->Clear();
@@ -55,7 +56,8 @@ void MainWindow::OnUploadBank(wxCommandEvent&)
         ShowError(vela::text::kBankNotFull);
         return;
     }
-    if (!AskYesNo(vela::text::kUploadQuestion))
+    // Asked, then checked again: the bank and the link must be as they were.
+    if (!AskYesNo(vela::text::kUploadQuestion) || !m_connected || !m_bank.full())
         return;
 
     IncomingHold hold(*this);
@@ -69,7 +71,14 @@ void MainWindow::OnUploadBank(wxCommandEvent&)
     m_sendFailed = false;
     int sent = 0;
     wxString unsendable;
+    bool unitLeft = false;
     for (int slot = 0; slot < vela::PresetBank::kSlots; ++slot) {
+        // The unit's goodbye waits on the hold like everything it sends, but
+        // there is no point in sending it the rest.
+        if (m_inbox->queue().any(vela::isLinkClosed)) {
+            unitLeft = true;
+            break;
+        }
         const vela::SysExMessage dump = vela::presetDump(slot, m_bank.record(slot));
         const SendResult result = TrySend(dump.data(), dump.size());
         if (result == SendResult::Failed)
@@ -86,6 +95,11 @@ void MainWindow::OnUploadBank(wxCommandEvent&)
     m_progress->Hide();
     if (m_sendFailed)
         return;
+    if (unitLeft) {
+        // The goodbye is applied once the hold ends and closes the link.
+        SetStatus(wxString::Format(vela::text::kUploadStopped, sent));
+        return;
+    }
     m_uploadBankButton->Enable();
     if (unsendable.empty()) {
         SetStatus(vela::text::kUploadDone);
@@ -122,6 +136,6 @@ void MainWindow::OnWritePreset(wxCommandEvent&)
     const vela::SysExMessage dump =
         vela::presetDump(slot, vela::recordFromPanel(PanelFromControls(), m_bank.record(slot)));
     ApplyDeviceMessage(dump);
-    if (m_connected && AskYesNo(vela::text::kWriteQuestion))
+    if (m_connected && AskYesNo(vela::text::kWriteQuestion) && m_connected)
         SendSysEx(dump);
 }

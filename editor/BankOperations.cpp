@@ -17,7 +17,7 @@ void MainWindow::OnInitPreset(wxCommandEvent&)
         ShowError(vela::text::kSelectPreset);
         return;
     }
-    if (!AskYesNo(vela::text::kInitQuestion))
+    if (!AskYesNo(vela::text::kInitQuestion) || SelectedSlot() != slot)
         return;
     const vela::SysExMessage dump = vela::presetDump(slot, vela::Preset::initial());
     ApplyDeviceMessage(dump);

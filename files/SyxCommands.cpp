@@ -59,7 +59,9 @@ bool MainWindow::ChooseSysExFile(bool isBank, bool forSave)
     request.flags = forSave ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_CHANGE_DIR | wxFD_PREVIEW);
     request.parent = this;
 
-    // Held as a wxString: a path of any length is kept whole.
+    // Held as a wxString: a path of any length is kept whole. The unit's
+    // messages wait while the chooser is open.
+    IncomingHold hold(*this);
     const wxString path = m_fileChooser ? m_fileChooser(request) : vela::RunFileChooser(request);
     if (path.empty())
         return false;
@@ -86,6 +88,11 @@ void MainWindow::OnExportSysEx(wxCommandEvent& event)
     }
     if (!ChooseSysExFile(wholeBank, true))
         return;
+    // What the choice was made for must still be there.
+    if (wholeBank ? !m_bank.full() : !m_bank.holds(selected)) {
+        ShowError(wholeBank ? vela::text::kBankNotFull : vela::text::kSelectPreset);
+        return;
+    }
 
     // The bank's bytes, not the controls': unsaved edits are not exported.
     const std::vector<std::uint8_t> bytes =
@@ -108,7 +115,7 @@ void MainWindow::OnImportSysEx(wxCommandEvent&)
         int target = 0;
         const int selected = SelectedSlot();
         if (selected != wxNOT_FOUND) {
-            if (!AskYesNo(vela::text::kSingleQuestion))
+            if (!AskYesNo(vela::text::kSingleQuestion) || !m_bank.holds(selected))
                 return;
             target = selected;
         } else if (m_bank.count() > 0) {

@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "app/Texts.h"
+#include "device/IncomingHold.h"
 #include "device/MidiErrors.h"
 #include "device/MidiInbox.h"
 #include "model/Catalogue.h"
@@ -334,14 +335,18 @@ void MainWindow::SetStatus(const wxString& text)
     SetStatusText(text, 0);
 }
 
+// While a box is on screen the unit's messages wait, so that nothing the
+// user is asked about changes under the question.
 void MainWindow::ShowError(const wxString& text)
 {
+    IncomingHold hold(*this);
     wxMessageDialog dialog(this, text, kTitle, wxOK | wxICON_ERROR);
     dialog.ShowModal();
 }
 
 bool MainWindow::AskYesNo(const wxString& text)
 {
+    IncomingHold hold(*this);
     wxMessageDialog dialog(this, text, kTitle, wxYES_NO | wxICON_QUESTION);
     return dialog.ShowModal() == wxID_YES;
 }

@@ -164,6 +164,7 @@ private:
     std::unique_ptr<vela::MidiInbox> m_inbox;
     std::unique_ptr<vela::MidiErrorSink> m_midiErrors;
     int m_incomingHolds = 0;
+    bool m_toldOfOverflow = false; // once a link
 
     // The presets.
     vela::PresetBank m_bank;
