@@ -12,12 +12,13 @@ set(CPACK_PACKAGE_VENDOR Qor)
 set(CPACK_PACKAGE_CONTACT "VELA Editor developers <vela-editor@qor.example>")
 set(CPACK_PACKAGE_HOMEPAGE_URL https://qor.example/)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "preset editor and librarian for the VELA rotary-speaker simulator")
-set(CPACK_PACKAGE_DESCRIPTION
+# The long description; CPack puts the summary above it.
+set(CPACK_DEBIAN_EDITOR_DESCRIPTION
     "VELA Editor talks to the VELA, a rotary-speaker simulator and multi-effect\n"
     "unit, over MIDI System Exclusive. It downloads the unit's bank of 32\n"
     "presets, edits the selected preset live, stores, initialises and reorders\n"
     "presets, and saves and loads presets and banks as .syx files.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+string(REPLACE ";" "" CPACK_DEBIAN_EDITOR_DESCRIPTION "${CPACK_DEBIAN_EDITOR_DESCRIPTION}")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
