@@ -10,6 +10,10 @@
 
 #include <wx/menu.h>
 
+#ifdef VELA_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 namespace {
 
 const char* const kOutputClientName = "RtMidi Output Client";
@@ -21,11 +25,43 @@ struct MidiObjects {
     std::unique_ptr<RtMidiIn> in;
 };
 
+#ifdef VELA_HAVE_ALSA
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// A machine without the ALSA sequencer is normal (JACK only, a container),
+// yet ALSA's library prints "cannot open /dev/snd/seq" on every probe. Its
+// messages are dropped while the back end starts, and ALSA's own printer is
+// back afterwards.
+class QuietAlsa {
+public:
+    explicit QuietAlsa(RtMidi::Api api) : m_active(api == RtMidi::LINUX_ALSA)
+    {
+        if (m_active)
+            snd_lib_error_set_handler(&ignoreAlsaMessage);
+    }
+    ~QuietAlsa()
+    {
+        if (m_active)
+            snd_lib_error_set_handler(nullptr);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    bool m_active;
+};
+#else
+struct QuietAlsa {
+    explicit QuietAlsa(RtMidi::Api) {}
+};
+#endif
+
 // Creating the objects throws where a back end cannot start (no ALSA
 // sequencer, no JACK server). The error callback goes on at once, so that
 // nothing RtMidi says later ends up on the console or thrown.
 MidiObjects startBackend(RtMidi::Api api, vela::MidiErrorSink& errors)
 {
+    const QuietAlsa quiet(api);
     MidiObjects objects;
     try {
         objects.out = std::make_unique<RtMidiOut>(api, kOutputClientName);

@@ -4,7 +4,8 @@
 #include "app/Texts.h"
 #include "ui/MainWindow.h"
 
-#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/stdpaths.h>
 
 void UsePlatformConfigLayout()
@@ -25,8 +26,13 @@ MainWindow* LaunchMainWindow()
 
     const wxString folder = wxStandardPaths::Get().GetUserConfigDir() + vela::kConfigFolder;
     window->SetConfigPath(folder + vela::kConfigFile);
-    if (!wxDirExists(folder))
-        wxMkdir(folder, wxS_DIR_DEFAULT);
+    if (!wxFileName::DirExists(folder)) {
+        // On a fresh account even ~/.config may be missing. A folder that
+        // cannot be made is not worth a box of the toolkit's here: the
+        // program says so itself when it first has to save the settings.
+        wxLogNull quiet;
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    }
     window->ReadConfig();
     return window;
 }

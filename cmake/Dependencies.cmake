@@ -11,3 +11,10 @@ else()
   pkg_check_modules(RTMIDI REQUIRED IMPORTED_TARGET rtmidi)
   add_library(vela_rtmidi ALIAS PkgConfig::RTMIDI)
 endif()
+
+# ALSA's own library, only to quiet its messages while the back ends are
+# probed at start-up (RtMidi already links it on Linux).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+endif()

@@ -216,6 +216,12 @@ void MainWindow::BuildControls()
     auto* row1 = new wxBoxSizer(wxHORIZONTAL);
     m_bypass = new wxCheckBox(this, ID_BYPASS, "Bypass", wxDefaultPosition, kCheckBoxSize);
     m_overdrive = new wxCheckBox(this, ID_OVERDRIVE, "Overdrive", wxDefaultPosition, kCheckBoxSize);
+#ifdef __WXGTK__
+    // A GTK check button narrower than its box and whole label fails an
+    // assertion at every layout; widen it where the Windows width is short.
+    for (wxCheckBox* box : {m_bypass, m_overdrive})
+        box->SetMinSize(wxSize(std::max(kCheckBoxSize.x, box->GetBestSize().x), kCheckBoxSize.y));
+#endif
     row1->Add(m_bypass, all5);
     row1->Add(m_overdrive, all5);
     row1->Add(new wxStaticText(this, wxID_ANY, "Effect Select: "), all5);

@@ -21,6 +21,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <fstream>
 
 using gui::dialogs;
@@ -123,7 +124,13 @@ TEST_F(ShellTest, EveryControlHasItsIdentifierLabelSizeAndStartState)
             EXPECT_EQ(control->GetLabel(), row.label);
         }
         if (row.width > 0) {
-            EXPECT_EQ(control->GetMinSize().x, row.width);
+            int width = row.width;
+#ifdef __WXGTK__
+            // GTK widens a check box whose label does not fit the Windows width.
+            if (wxDynamicCast(control, wxCheckBox))
+                width = std::max(width, control->GetBestSize().x);
+#endif
+            EXPECT_EQ(control->GetMinSize().x, width);
         }
         if (row.height > 0) {
             EXPECT_EQ(control->GetMinSize().y, row.height);
