@@ -1,6 +1,6 @@
 #include "app/VelaEd.h"
 
-#include "app/Startup.h"
+#include "app/StartupUi.h"
 
 #include <wx/cmdline.h>
 #include <wx/filename.h>

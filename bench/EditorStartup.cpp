@@ -2,7 +2,7 @@
 // window is up and idle.
 #include "StartupProbe.h"
 
-#include "app/Startup.h"
+#include "app/StartupUi.h"
 
 class EditorProbeApp : public wxApp {
 public:

@@ -1,8 +1,8 @@
 #include "ui/MainWindow.h"
 
 #include "app/Texts.h"
-#include "device/IncomingHold.h"
-#include "device/MidiErrors.h"
+#include "device/IncomingHoldUi.h"
+#include "device/MidiErrorsUi.h"
 #include "device/MidiInbox.h"
 #include "model/Catalogue.h"
 #include "ui/Ids.h"

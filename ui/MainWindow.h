@@ -4,7 +4,7 @@
 #include "device/LinkRules.h"
 #include "device/Messages.h"
 #include "editor/PanelRules.h"
-#include "files/FileChooser.h"
+#include "files/FileChooserUi.h"
 #include "model/PresetBank.h"
 
 #include <wx/frame.h>
@@ -56,7 +56,7 @@ public:
                long style, const wxString& name = kTitle);
     ~MainWindow() override;
 
-    // Settings file (app/Settings.cpp).
+    // Settings file (app/SettingsUi.cpp).
     bool ReadConfig();
     bool WriteConfig();
     void SetConfigPath(const wxString& path) { m_configPath = path; }

@@ -3,9 +3,9 @@
 #include "../rig/ChildProcess.h"
 #include "../rig/UnitLog.h"
 #include "device/Hex.h"
-#include "device/MidiErrors.h"
+#include "device/MidiErrorsUi.h"
 #include "device/MidiInbox.h"
-#include "files/FileChooser.h"
+#include "files/FileChooserUi.h"
 #include "ui/Ids.h"
 
 #include <RtMidi.h>

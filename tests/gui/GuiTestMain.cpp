@@ -4,7 +4,7 @@
 // the test's dialog hook.
 #include "GuiTest.h"
 
-#include "app/Startup.h"
+#include "app/StartupUi.h"
 
 #include <wx/app.h>
 #include <wx/image.h>

@@ -3,7 +3,7 @@
 #include "GuiTest.h"
 
 #include "SimUnit.h"
-#include "files/FileChooser.h"
+#include "files/FileChooserUi.h"
 #include "files/SyxFormat.h"
 #include "ui/Ids.h"
 

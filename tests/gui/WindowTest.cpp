@@ -2,7 +2,7 @@
 // start-up messages, Quit and About.
 #include "GuiTest.h"
 
-#include "app/Startup.h"
+#include "app/StartupUi.h"
 #include "ui/Ids.h"
 
 #include <wx/app.h>

@@ -1,6 +1,6 @@
 #include "MainWindowProbe.h"
 
-#include "device/MidiErrors.h"
+#include "device/MidiErrorsUi.h"
 #include "device/MidiInbox.h"
 #include "ui/Ids.h"
 

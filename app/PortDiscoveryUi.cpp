@@ -1,7 +1,7 @@
 // MainWindow's MIDI port discovery, run once at the end of construction.
 #include "app/BackendChoice.h"
 #include "app/ConfigFile.h"
-#include "device/MidiErrors.h"
+#include "device/MidiErrorsUi.h"
 #include "device/MidiInbox.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"

@@ -2,7 +2,7 @@
 // Each passes its dumps through the same path as the unit's, and sends them
 // to the unit when connected; which dumps a move sends is planMove's answer.
 #include "app/Texts.h"
-#include "device/IncomingHold.h"
+#include "device/IncomingHoldUi.h"
 #include "editor/PanelRules.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"

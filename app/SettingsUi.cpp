@@ -1,7 +1,7 @@
 // MainWindow's settings file: the remembered MIDI ports.
 #include "app/ConfigFile.h"
 #include "app/Texts.h"
-#include "files/FileChooser.h"
+#include "files/FileChooserUi.h"
 #include "files/SafeFile.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"

@@ -1,6 +1,6 @@
 // MainWindow's bank and preset transfers between the editor and the unit.
 #include "app/Texts.h"
-#include "device/IncomingHold.h"
+#include "device/IncomingHoldUi.h"
 #include "device/MidiInbox.h"
 #include "editor/PanelRules.h"
 #include "ui/Ids.h"

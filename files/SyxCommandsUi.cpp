@@ -1,7 +1,7 @@
 // MainWindow's .syx import and export, and the file chooser they share.
 #include "app/Texts.h"
-#include "device/IncomingHold.h"
-#include "files/FileChooser.h"
+#include "device/IncomingHoldUi.h"
+#include "files/FileChooserUi.h"
 #include "files/SafeFile.h"
 #include "files/SyxFormat.h"
 #include "ui/Ids.h"

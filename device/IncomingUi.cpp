@@ -1,7 +1,7 @@
 // MainWindow's handling of what the unit sends, and the one path into the
 // bank. What each message does in each link state is decided by LinkRules.
 #include "app/Texts.h"
-#include "device/IncomingHold.h"
+#include "device/IncomingHoldUi.h"
 #include "device/LinkRules.h"
 #include "device/MidiInbox.h"
 #include "ui/MainWindow.h"

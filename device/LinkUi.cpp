@@ -2,9 +2,9 @@
 // The rules (states, controls, clock, which port to open) are in LinkRules.
 #include "app/ConfigFile.h"
 #include "app/Texts.h"
-#include "device/IncomingHold.h"
+#include "device/IncomingHoldUi.h"
 #include "device/LinkRules.h"
-#include "device/MidiErrors.h"
+#include "device/MidiErrorsUi.h"
 #include "device/MidiInbox.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"

@@ -1,4 +1,4 @@
-#include "app/Startup.h"
+#include "app/StartupUi.h"
 
 #include "app/ConfigFile.h"
 #include "app/Texts.h"
