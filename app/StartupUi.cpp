@@ -7,12 +7,26 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
+#include <wx/utils.h>
 
 void UsePlatformConfigLayout()
 {
 #if defined(__UNIX__) && !defined(__APPLE__)
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
 #endif
+}
+
+wxString HistoryFolder()
+{
+#if defined(__UNIX__) && !defined(__APPLE__)
+    // The user's data, not settings: $XDG_DATA_HOME or ~/.local/share.
+    wxString data;
+    if (!wxGetEnv("XDG_DATA_HOME", &data) || data.empty())
+        data = wxGetHomeDir() + "/.local/share";
+#else
+    const wxString data = wxStandardPaths::Get().GetUserConfigDir();
+#endif
+    return data + vela::kConfigFolder + "/history";
 }
 
 MainWindow* LaunchMainWindow()
@@ -34,5 +48,6 @@ MainWindow* LaunchMainWindow()
         wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }
     window->ReadConfig();
+    window->SetHistoryFolder(HistoryFolder());
     return window;
 }

@@ -72,4 +72,17 @@ inline constexpr const char* kChooseSave = "Select the %s file to save";
 inline constexpr const char* kChooseLoad = "Select the file to load";
 inline constexpr const char* kChooserFilter = "System Exclusive (*.SYX)|*.syx|All files (%s)|%s";
 
+// Additions of this editor beyond the unit's documented program: the bank
+// history, undo and the marks of what is not written or not in the unit.
+inline constexpr const char* kHistoryNotSaved =
+    "Warning! Couldn't save the bank history in\n%s\nYour work goes on; earlier banks are not kept.";
+inline constexpr const char* kMarkEdited = "Edited, not written";
+inline constexpr const char* kMarkNotInUnit = "Not in the VELA: %s";
+inline constexpr const char* kQuitWithEdits = "The preset n. %d: %s has changes that were not written. Quit anyway?";
+inline constexpr const char* kEditMenu = "&Edit";
+inline constexpr const char* kUndo = "&Undo\tCtrl+Z";
+inline constexpr const char* kRedo = "&Redo\tCtrl+Shift+Z";
+inline constexpr const char* kRestoreHistory = "Restore from History...";
+inline constexpr const char* kStepName = "Preset Name";
+
 } // namespace vela::text

@@ -57,7 +57,20 @@ void MainWindow::DrainIncoming()
         std::optional<vela::SysExMessage> message = m_inbox->queue().pop();
         if (!message)
             return;
+        const bool dump = vela::recognise(*message).kind == vela::Incoming::Kind::PresetDump;
+        m_fromUnit = true;
         ApplyDeviceMessage(std::move(*message));
+        m_fromUnit = false;
+        // A preset asked for, or sent unasked, can be undone; a bank download
+        // starts a new history (the bank it replaced is in the history folder).
+        const char* step = nullptr;
+        if (dump && m_presetRequested)
+            step = "Download Preset";
+        else if (dump && !m_bankDownload)
+            step = "Received Preset";
+        if (dump)
+            m_presetRequested = false;
+        Settle(step);
     }
 }
 
@@ -91,6 +104,9 @@ void MainWindow::ApplyDeviceMessage(vela::SysExMessage message)
 void MainWindow::ConnectionEstablished(const std::string& version)
 {
     m_connectTimer.Stop();
+    BankAboutToBeReplaced();
+    m_unit.forget();
+    m_bankDownload = true;
     m_bank.clear();
     m_presetList->Clear();
     SetStatus(wxEmptyString);
@@ -101,6 +117,8 @@ void MainWindow::ConnectionEstablished(const std::string& version)
 
 void MainWindow::StoreDump(const vela::Incoming& incoming)
 {
+    if (m_fromUnit)
+        m_unit.knows(incoming.slot, incoming.record);
     const auto stored = m_bank.store(incoming.slot, incoming.record);
     if (!stored)
         return; // a full bank has no slot for an appended dump
@@ -115,4 +133,9 @@ void MainWindow::StoreDump(const vela::Incoming& incoming)
     SetStatus(wxString::Format(vela::text::kReceivedPreset, stored->slot, line));
     if (!m_uploadBankButton->IsEnabled() && m_bank.full() && vela::controlsFor(m_linkState).uploadWhenBankFull)
         m_uploadBankButton->Enable();
+    if (m_fromUnit && m_bankDownload && m_bank.full()) {
+        // A whole bank from the unit is kept before anything changes it.
+        m_bankDownload = false;
+        SaveToHistory(m_bank);
+    }
 }

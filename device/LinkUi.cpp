@@ -168,8 +168,15 @@ MainWindow::SendResult MainWindow::TrySend(const std::uint8_t* bytes, std::size_
     } catch (const RtMidiError& error) {
         failure = error.getMessage();
     }
-    if (!failure)
+    if (!failure) {
+        // What the unit now holds and shows, for the edit marks and undo.
+        const vela::Request sent = vela::readRequest(bytes, length);
+        if (sent.kind == vela::Request::Kind::PresetDump)
+            m_unit.knows(sent.number, sent.record);
+        else if (sent.kind == vela::Request::Kind::PresetSelect)
+            m_unit.selects(sent.number);
         return SendResult::Sent;
+    }
 
     // The interface is gone or refuses the message: say so once, drop the
     // link without a goodbye (it could not be sent either) and let an upload
@@ -199,9 +206,13 @@ void MainWindow::Disconnect()
     m_outputOpen = false;
     // Whatever the unit sent and is still waiting belongs to the closed link.
     m_inbox->queue().clear();
+    m_unit.forget();
+    m_bankDownload = false;
+    m_presetRequested = false;
 
     SetLinkState(vela::LinkState::Disconnected);
     SetStatus(vela::text::kDisconnected);
+    UpdateEditMarks();
 }
 
 void MainWindow::SetLinkState(vela::LinkState state)

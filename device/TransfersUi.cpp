@@ -38,12 +38,16 @@ void MainWindow::OnDownload(wxCommandEvent& event)
         }
         if (!AskYesNo(vela::text::kOverwriteSelected) || !m_connected)
             return;
+        m_presetRequested = true;
         SendSysEx(vela::presetRequest(selected));
     } else {
         if (!AskYesNo(vela::text::kReplaceBank) || !m_connected)
             return;
+        BankAboutToBeReplaced();
+        m_bankDownload = true;
         m_bank.clear();
         m_presetList->Clear();
+        Settle(nullptr);
         SendSysEx(vela::bankRequest());
     }
 }
@@ -60,6 +64,9 @@ void MainWindow::OnUploadBank(wxCommandEvent&)
     if (!AskYesNo(vela::text::kUploadQuestion) || !m_connected || !m_bank.full())
         return;
 
+    // The unit's own bank is about to be replaced: keep it first.
+    if (const auto unitBank = m_unit.bank())
+        SaveToHistory(*unitBank);
     IncomingHold hold(*this);
     m_uploadBankButton->Disable();
     m_progress->SetValue(0);
@@ -93,6 +100,7 @@ void MainWindow::OnUploadBank(wxCommandEvent&)
     }
 
     m_progress->Hide();
+    UpdateEditMarks();
     if (m_sendFailed)
         return;
     if (unitLeft) {
@@ -136,6 +144,8 @@ void MainWindow::OnWritePreset(wxCommandEvent&)
     const vela::SysExMessage dump =
         vela::presetDump(slot, vela::recordFromPanel(PanelFromControls(), m_bank.record(slot)));
     ApplyDeviceMessage(dump);
+    Settle("Write Preset");
     if (m_connected && AskYesNo(vela::text::kWriteQuestion) && m_connected)
         SendSysEx(dump);
+    UpdateEditMarks();
 }

@@ -23,6 +23,7 @@ void MainWindow::OnInitPreset(wxCommandEvent&)
     ApplyDeviceMessage(dump);
     if (m_connected)
         SendSysEx(dump);
+    Settle("Init Preset");
 }
 
 void MainWindow::OnMovePreset(wxCommandEvent& event)
@@ -42,4 +43,5 @@ void MainWindow::OnMovePreset(wxCommandEvent& event)
         SendSysEx(plan->second);
     }
     ShowPreset(plan->to, true);
+    Settle("Move");
 }

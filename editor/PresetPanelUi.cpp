@@ -72,10 +72,19 @@ void MainWindow::ShowPreset(int slot, bool announce)
         m_presetList->SetSelection(slot);
 
     const vela::PanelView view = vela::viewOf(m_bank.record(slot));
-    const vela::PanelValues& values = view.values;
-    Select(m_effect, values.effect);
-    ShowEffect(view.effect);
+    ShowPanel(view.values, view.effect);
 
+    if (announce) {
+        if (m_connected)
+            SendSysEx(vela::presetSelect(slot));
+        SetStatus(wxString::Format(vela::text::kSelectedPreset, slot, m_presetList->GetString(slot)));
+    }
+}
+
+void MainWindow::ShowPanel(const vela::PanelValues& values, const vela::EffectView& effect)
+{
+    Select(m_effect, values.effect);
+    ShowEffect(effect);
     m_overdrive->SetValue(values.overdrive);
     m_gain->SetValue(values.gain);
     m_level->SetValue(values.level);
@@ -88,12 +97,6 @@ void MainWindow::ShowPreset(int slot, bool announce)
     const wxString name = FromU32(values.name);
     if (m_presetName->GetValue() != name)
         m_presetName->ChangeValue(name);
-
-    if (announce) {
-        if (m_connected)
-            SendSysEx(vela::presetSelect(slot));
-        SetStatus(wxString::Format(vela::text::kSelectedPreset, slot, m_presetList->GetString(slot)));
-    }
 }
 
 void MainWindow::ApplyEffect(int effect, bool announce)
@@ -123,23 +126,36 @@ void MainWindow::ShowEffect(const vela::EffectView& view)
 void MainWindow::OnEffectSelected(wxCommandEvent&)
 {
     const int effect = m_effect->GetSelection();
-    if (vela::EffectCatalogue::contains(effect))
-        ApplyEffect(effect, true);
+    if (!vela::EffectCatalogue::contains(effect))
+        return;
+    FollowScreen();
+    ApplyEffect(effect, true);
+    Settle("Effect");
 }
 
 void MainWindow::OnPresetSelected(wxCommandEvent&)
 {
     const int slot = m_presetList->GetSelection();
-    if (m_bank.holds(slot))
-        ShowPreset(slot, true);
+    if (!m_bank.holds(slot))
+        return;
+    // Edits left on screen stay in the undo history: undo brings them back.
+    const vela::EditorState& last = m_lastState;
+    const bool leavesEdits =
+        last.bank.holds(last.selected) && vela::panelEdited(last.panel, last.bank.record(last.selected));
+    ShowPreset(slot, true);
+    Settle(leavesEdits ? "Select Preset" : nullptr);
 }
 
 void MainWindow::OnPresetControl(wxCommandEvent& event)
 {
-    if (!m_connected)
-        return;
     const int id = event.GetId();
     if (id < ID_BYPASS || id > ID_PARAM3)
+        return;
+    static const char* const kStepNames[] = {"Bypass",      "Overdrive",   "Gain",       "Level",
+                                             "Parameter 1", "Parameter 2", "Parameter 3"};
+    // Each drag or click of one control is one step of the undo history.
+    Settle(kStepNames[id - ID_BYPASS], "control " + std::to_string(id));
+    if (!m_connected)
         return;
     // The seven controls in the order of their live parameter numbers.
     const auto parameter = static_cast<vela::Parameter>(id - ID_BYPASS);
@@ -150,17 +166,21 @@ void MainWindow::OnPresetControl(wxCommandEvent& event)
 
     const vela::LiveEdit edit = vela::liveEdit(parameter, position, SelectionOf(m_effect));
     SetStatus(wxString::FromUTF8(edit.status));
+    FollowScreen();
     SendSysEx(edit.message);
 }
 
 void MainWindow::OnSettingSelected(wxCommandEvent& event)
 {
+    const int setting = event.GetId() - ID_SETTING_BASE;
+    Settle("Setting", "setting " + std::to_string(setting));
     if (!m_connected)
         return;
-    const int setting = event.GetId() - ID_SETTING_BASE;
     const int option = m_settings[setting]->GetSelection();
-    if (option != wxNOT_FOUND)
+    if (option != wxNOT_FOUND) {
+        FollowScreen();
         SendSysEx(vela::settingChange(setting, option));
+    }
 }
 
 void MainWindow::OnPresetNameMaxLength(wxCommandEvent&)
@@ -172,6 +192,7 @@ void MainWindow::OnPresetNameMaxLength(wxCommandEvent&)
     const std::size_t last = name.find_last_not_of(" \t\r\n");
     name.erase(last == wxString::npos ? 0 : last + 1);
     m_presetName->ChangeValue(name);
+    Settle(vela::text::kStepName, "name");
 }
 
 vela::PanelValues MainWindow::PanelFromControls() const

@@ -127,6 +127,7 @@ void MainWindow::OnImportSysEx(wxCommandEvent&)
         // the user is.
         file.bytes[vela::kDumpSlotOffset] = static_cast<std::uint8_t>(target);
         ApplyDeviceMessage(std::move(file.bytes));
+        Settle("Import SysEx");
         return;
     }
 
@@ -134,7 +135,10 @@ void MainWindow::OnImportSysEx(wxCommandEvent&)
     // here; the one path into the bank says what it makes of each.
     if (m_bank.count() > 0 && !AskYesNo(vela::text::kBankQuestion))
         return;
+    // The bank it replaces is kept in the history; the import can be undone.
+    SaveToHistory(m_bank);
     IncomingHold hold(*this);
     for (vela::SysExMessage& slice : vela::bankSlices(file.bytes))
         ApplyDeviceMessage(std::move(slice));
+    Settle("Import SysEx");
 }

@@ -50,6 +50,7 @@ const wxPoint kWebLinkPosition(887, 325);
 const int kBorder = 5;
 const int kUpperSeparatorHeight = 20;
 const int kSliderStart = 50;
+const int kMarkFieldWidth = 260;
 
 const char* const kWebSite = "https://qor.example/";
 constexpr int kSmallestPointSize = 7;
@@ -110,7 +111,11 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, c
     SetBackgroundColour(wxColour(255, 255, 255));
     SetIcon(vela::resources::Icon());
 
-    CreateStatusBar(1, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
+    // A second field, beside the status text, marks what is not written or
+    // not in the unit.
+    CreateStatusBar(2, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
+    const int widths[] = {-1, kMarkFieldWidth};
+    SetStatusWidths(2, widths);
     SetStatus(kTitle);
 
     BuildMenus();
@@ -118,6 +123,12 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, c
     BuildControls();
     FillChoicesFromCatalogue();
     Bind(wxEVT_THREAD, &MainWindow::OnIncomingMessages, this, kIncomingWakeId);
+    Bind(wxEVT_MENU, &MainWindow::OnUndo, this, wxID_UNDO);
+    Bind(wxEVT_MENU, &MainWindow::OnRedo, this, wxID_REDO);
+    Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnCloseWindow, this);
+    m_presetName->Bind(wxEVT_TEXT, &MainWindow::OnNameTyped, this);
+    m_lastState = CaptureState();
+    UpdateEditMarks();
     DiscoverPorts();
 }
 
@@ -141,6 +152,11 @@ void MainWindow::BuildMenus()
     m_fileMenu->AppendSeparator();
     m_fileMenu->Append(ID_QUIT, "Quit");
 
+    // Undo and redo, an addition of this editor, after the File menu.
+    m_editMenu = new wxMenu();
+    m_editMenu->Append(wxID_UNDO, vela::text::kUndo);
+    m_editMenu->Append(wxID_REDO, vela::text::kRedo);
+
     m_midiMenu = new wxMenu();
     m_inputPortMenu = new wxMenu();
     m_outputPortMenu = new wxMenu();
@@ -152,6 +168,7 @@ void MainWindow::BuildMenus()
 
     auto* menuBar = new wxMenuBar();
     menuBar->Append(m_fileMenu, "File");
+    menuBar->Append(m_editMenu, vela::text::kEditMenu);
     menuBar->Append(m_midiMenu, "MIDI");
     menuBar->Append(m_helpMenu, "?");
     SetMenuBar(menuBar);
@@ -359,7 +376,9 @@ bool MainWindow::AskYesNo(const wxString& text)
 
 void MainWindow::OnQuit(wxCommandEvent&)
 {
-    Close(true);
+    // Quit forces the close; the one question comes first.
+    if (ConfirmLosingEdits())
+        Close(true);
 }
 
 wxStatusBar* MainWindow::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name)

@@ -4,6 +4,9 @@
 #include "device/LinkRules.h"
 #include "device/Messages.h"
 #include "editor/PanelRules.h"
+#include "editor/UndoHistory.h"
+#include "editor/UnitMirror.h"
+#include "files/BankHistory.h"
 #include "files/FileChooserUi.h"
 #include "model/PresetBank.h"
 
@@ -86,6 +89,9 @@ public:
     // one restores the toolkit's.
     void SetFileChooser(vela::FileChooser chooser);
 
+    // Where banks are kept before they are replaced (editor/EditHistoryUi.cpp).
+    void SetHistoryFolder(const wxString& folder);
+
 protected:
     wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
 
@@ -140,6 +146,24 @@ private:
     int SelectedSlot() const;
     vela::PanelValues PanelFromControls() const;
     void ShowEffect(const vela::EffectView& view);
+    void ShowPanel(const vela::PanelValues& values, const vela::EffectView& effect);
+
+    // Undo, the bank history and the edit marks (editor/EditHistoryUi.cpp).
+    vela::EditorState CaptureState() const;
+    // Takes the editor as it is now as the new starting point; with `what`,
+    // the change since the last one is a step that can be undone.
+    void Settle(const char* what, const std::string& mergeKey = {});
+    void RestoreState(const vela::EditorState& target);
+    void SaveToHistory(const vela::PresetBank& bank);
+    void BankAboutToBeReplaced();
+    bool PanelIsEdited() const;
+    void UpdateEditMarks();
+    bool ConfirmLosingEdits();
+    void FollowScreen();
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
+    void OnNameTyped(wxCommandEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
 
     // Settings file and ports (Part of the shell).
     wxString m_configPath;
@@ -172,8 +196,20 @@ private:
     wxString m_lastExtension; // of the last chosen file: preselects the chooser's filter
     vela::FileChooser m_fileChooser;
 
+    // Undo, the bank history and what the unit holds.
+    static constexpr int kMarkField = 1; // the status bar's second field
+    vela::UndoHistory m_undo;
+    vela::EditorState m_lastState;
+    vela::UnitMirror m_unit;
+    std::unique_ptr<vela::BankHistory> m_history;
+    bool m_historyWarned = false;
+    bool m_fromUnit = false;        // the message being applied came from the unit
+    bool m_bankDownload = false;    // a BankRequest's dumps are arriving
+    bool m_presetRequested = false; // a PresetRequest waits for its dump
+
     // Menus.
     wxMenu* m_fileMenu = nullptr;
+    wxMenu* m_editMenu = nullptr;
     wxMenu* m_exportMenu = nullptr;
     wxMenu* m_midiMenu = nullptr;
     wxMenu* m_inputPortMenu = nullptr;

@@ -153,6 +153,7 @@ MainWindow* WindowTest::MakeWindow()
     m_window = new MainWindow(nullptr, wxID_ANY, MainWindow::kTitle, wxDefaultPosition, wxSize(970, 520),
                               wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
     m_window->SetConfigPath(wxString((m_folder / "Config.ini").string()));
+    m_window->SetHistoryFolder(wxString((m_folder / "history").string()));
     m_window->Show();
     m_probe = std::make_unique<MainWindowProbe>(m_window);
     Pump(20);

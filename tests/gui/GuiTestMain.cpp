@@ -48,6 +48,7 @@ int main(int argc, char** argv)
     const std::string home = std::filesystem::temp_directory_path() / ("vela-gui-home-" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
 
     auto* app = new TestApp();
     wxApp::SetInstance(app);

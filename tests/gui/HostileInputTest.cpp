@@ -100,9 +100,10 @@ TEST_F(HostileInputTest, NothingForeignLandsInAPreset)
 
         ASSERT_TRUE(gui::WaitFor("the expected boxes", [] { return !dialogs().pending(); }));
         ASSERT_EQ(probe().bank().count(), c.presets);
-        if (c.presets > 0)
+        if (c.presets > 0) {
             EXPECT_EQ(vela::presetDump(0, probe().bank().record(0)),
                       vela::presetDump(0, vela::recognise(c.stored).record));
+        }
         for (const vela::Preset& record : probe().bank().records())
             for (std::uint8_t byte : record.bytes)
                 ASSERT_LT(byte, 0x80) << "a status byte inside a stored record";

@@ -183,9 +183,12 @@ TEST_F(ShellTest, WindowIsFixedWhiteAndTitled)
 
     wxStatusBar* status = m_window->GetStatusBar();
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(status->GetFieldsCount(), 1);
+    // The status text in field 0; a second field, empty until something is
+    // edited and not written, marks what is not saved.
+    EXPECT_EQ(status->GetFieldsCount(), 2);
     EXPECT_EQ(status->GetName(), "status_line");
     EXPECT_EQ(status->GetStatusText(0), "VELA Editor v.1.0");
+    EXPECT_EQ(status->GetStatusText(1), "");
 }
 
 TEST_F(ShellTest, NothingOverlapsAndTheFixedControlsStayInside)
@@ -228,10 +231,12 @@ TEST_F(ShellTest, MenusHaveTheirTextsAndIdentifiers)
 {
     MakeWindow();
     wxMenuBar* bar = m_window->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    // The editor adds an Edit menu (undo, redo) after File.
+    ASSERT_EQ(bar->GetMenuCount(), 4u);
     EXPECT_EQ(bar->GetMenuLabelText(0), "File");
-    EXPECT_EQ(bar->GetMenuLabelText(1), "MIDI");
-    EXPECT_EQ(bar->GetMenuLabelText(2), "?");
+    EXPECT_EQ(bar->GetMenuLabelText(1), "Edit");
+    EXPECT_EQ(bar->GetMenuLabelText(2), "MIDI");
+    EXPECT_EQ(bar->GetMenuLabelText(3), "?");
 
     wxMenu* file = bar->GetMenu(0);
     ASSERT_EQ(file->GetMenuItemCount(), 4u);
@@ -248,14 +253,14 @@ TEST_F(ShellTest, MenusHaveTheirTextsAndIdentifiers)
     EXPECT_EQ(file->FindItemByPosition(3)->GetId(), ID_QUIT);
     EXPECT_EQ(ItemText(file, 3), "Quit");
 
-    wxMenu* midi = bar->GetMenu(1);
+    wxMenu* midi = bar->GetMenu(2);
     ASSERT_EQ(midi->GetMenuItemCount(), 2u);
     EXPECT_EQ(midi->FindItemByPosition(0)->GetId(), ID_INPUT_PORT_MENU);
     EXPECT_EQ(ItemText(midi, 0), "Input port");
     EXPECT_EQ(midi->FindItemByPosition(1)->GetId(), ID_OUTPUT_PORT_MENU);
     EXPECT_EQ(ItemText(midi, 1), "Output port");
 
-    wxMenu* help = bar->GetMenu(2);
+    wxMenu* help = bar->GetMenu(3);
     ASSERT_EQ(help->GetMenuItemCount(), 1u);
     EXPECT_EQ(help->FindItemByPosition(0)->GetId(), ID_ABOUT);
     EXPECT_EQ(ItemText(help, 0), "About");

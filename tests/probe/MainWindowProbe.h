@@ -66,8 +66,13 @@ public:
     bool ChoosePorts(const std::string& inputName, const std::string& outputName);
     // Hands a message to the window as if the unit had sent it.
     void Receive(const vela::SysExMessage& message);
-    // Applies a message directly, on the GUI thread.
-    void Apply(const vela::SysExMessage& message) { w->ApplyDeviceMessage(message); }
+    // Applies a message directly, on the GUI thread, and takes the result as
+    // the editor's new starting point, as the drain of the unit's messages does.
+    void Apply(const vela::SysExMessage& message)
+    {
+        w->ApplyDeviceMessage(message);
+        w->Settle(nullptr);
+    }
     void ShowPreset(int slot, bool announce) { w->ShowPreset(slot, announce); }
     void Send(const vela::SysExMessage& message) { w->SendSysEx(message); }
     void SetConnectedWithoutPorts(bool connected) { w->m_connected = connected; }
