@@ -57,7 +57,8 @@ void MainWindow::DrainIncoming()
         std::optional<vela::SysExMessage> message = m_inbox->queue().pop();
         if (!message)
             return;
-        const bool dump = vela::recognise(*message).kind == vela::Incoming::Kind::PresetDump;
+        const vela::Incoming::Kind kind = vela::recognise(*message).kind;
+        const bool dump = kind == vela::Incoming::Kind::PresetDump;
         m_fromUnit = true;
         ApplyDeviceMessage(std::move(*message));
         m_fromUnit = false;
@@ -70,7 +71,8 @@ void MainWindow::DrainIncoming()
             step = "Received Preset";
         if (dump)
             m_presetRequested = false;
-        Settle(step);
+        if (kind != vela::Incoming::Kind::Ignored)
+            Settle(step);
     }
 }
 

@@ -159,3 +159,100 @@ TEST_F(FaultTest, ASettingsFileThatCannotBeWrittenWarnsAndConnectsAllTheSame)
     dialogs().Expect("Warning! Couldn't save the configuration file.");
     ASSERT_TRUE(Connect());
 }
+
+TEST_F(FaultTest, NothingChangesUnderAnOpenQuestion)
+{
+    StartWith();
+    ASSERT_TRUE(Connect());
+    const std::size_t before = m_unit->received().size();
+    // A second unit's reply (or a late one) comes while the user is asked:
+    // it waits, and Yes uploads the bank the user was asked about.
+    dialogs().Expect("Upload all 32 presets and overwrite the existing ones?", wxID_YES, [&] {
+        probe().Receive(vela::versionReply("2.00"));
+        gui::Pump(50);
+        EXPECT_EQ(probe().bank().count(), 32) << "applied under the question";
+    });
+    probe().Click(ID_UPLOAD_BANK);
+
+    std::vector<vela::SysExMessage> dumps;
+    const auto all = m_unit->receivedMessages();
+    for (std::size_t i = before; i < all.size(); ++i)
+        if (vela::readRequest(all[i]).kind == vela::Request::Kind::PresetDump)
+            dumps.push_back(all[i]);
+    ASSERT_EQ(dumps.size(), 32u);
+    for (int slot = 0; slot < 32; ++slot)
+        EXPECT_EQ(dumps[static_cast<std::size_t>(slot)], vela::presetDump(slot, vela::sim::factoryBank().record(slot)));
+    // Then the reply is applied: the bank comes again.
+    EXPECT_TRUE(gui::WaitFor("the bank asked for by the held reply", [&] { return probe().bank().count() == 32; }));
+}
+
+TEST_F(FaultTest, TheUnitsGoodbyeStopsAnUpload)
+{
+    StartWith({"--close-after-stored", "5"});
+    ASSERT_TRUE(Connect());
+    dialogs().ExpectYes("Upload all 32 presets and overwrite the existing ones?");
+    dialogs().Expect("MIDI Connection has been broken");
+    probe().Click(ID_UPLOAD_BANK);
+    ASSERT_TRUE(gui::WaitFor("the goodbye", [] { return !dialogs().pending(); }, 8000));
+    EXPECT_FALSE(probe().connected());
+    int dumps = 0;
+    for (const auto& message : m_unit->receivedMessages())
+        dumps += vela::readRequest(message).kind == vela::Request::Kind::PresetDump;
+    // The goodbye takes a JACK period or two to come back: a few more dumps,
+    // not the remaining two dozen.
+    EXPECT_GE(dumps, 5);
+    EXPECT_LT(dumps, 12);
+    EXPECT_EQ(probe().bank().records(), vela::sim::factoryBank().records());
+}
+
+namespace {
+// Dump number i for slot 0, told apart by its name.
+vela::SysExMessage Numbered(int i)
+{
+    vela::Preset record = vela::sim::factoryBank().record(0);
+    const std::string name = "N" + std::to_string(i);
+    for (std::size_t c = 0; c < vela::Preset::kNameLength; ++c)
+        record[vela::Preset::kName + c] = static_cast<std::uint8_t>(c < name.size() ? name[c] : ' ');
+    return vela::presetDump(0, record);
+}
+} // namespace
+
+TEST_F(FaultTest, ABurstLetsAClickThrough)
+{
+    StartWith();
+    ASSERT_TRUE(Connect());
+    constexpr int kBurst = 3000;
+    for (int i = 0; i < kBurst; ++i)
+        probe().Receive(Numbered(i));
+    // The click comes after the whole burst: it is handled after a slice,
+    // not after three thousand dumps.
+    wxQueueEvent(probe().button(ID_DISCONNECT), new wxCommandEvent(wxEVT_BUTTON, ID_DISCONNECT));
+    ASSERT_TRUE(gui::WaitFor("DISCONNECT", [&] { return !probe().connected(); }, 10000));
+    const std::string last = probe().bank().record(0).shownName();
+    EXPECT_NE(last, vela::Preset(vela::recognise(Numbered(kBurst - 1)).record).shownName())
+        << "the whole burst was applied before the click";
+    EXPECT_EQ(probe().waitingMessages(), 0u) << "what waited belonged to the closed link";
+}
+
+TEST_F(FaultTest, MoreThanTheEditorCanTakeIsToldOnce)
+{
+    StartWith();
+    ASSERT_TRUE(Connect());
+    // Far more of the unit's messages than the hand-over holds, all waiting
+    // at once; the newest are kept.
+    const vela::SysExMessage chatter = vela::linkControl(vela::kLinkOpen); // ignored by the editor
+    dialogs().Expect("The VELA sent more than the editor can take at once.\nSome of its messages were dropped.");
+    for (int i = 0; i < 5000; ++i)
+        probe().Receive(chatter);
+    probe().Receive(Numbered(1));
+    ASSERT_TRUE(gui::WaitFor("the box", [] { return !dialogs().pending(); }, 10000));
+    ASSERT_TRUE(gui::WaitFor("the newest dump", [&] { return probe().bank().record(0).shownName() == "N1          "; },
+                             10000));
+
+    for (int i = 0; i < 5000; ++i)
+        probe().Receive(chatter);
+    probe().Receive(Numbered(2));
+    ASSERT_TRUE(gui::WaitFor("the newest dump again",
+                             [&] { return probe().bank().record(0).shownName() == "N2          "; }, 10000));
+    EXPECT_EQ(dialogs().shown().size(), 1u) << "once a link";
+}

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include <sys/stat.h>
+
 using gui::dialogs;
 
 namespace {
@@ -349,6 +351,19 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      {"Please set MIDI OUT port.", "Please set MIDI IN port."}}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ShellTest, ASettingsFileThatIsAPipeNeitherHangsNorIsRead)
+{
+    ASSERT_TRUE(gui::JackAvailable());
+    gui::VirtualPorts ports("Fifo", 1, 1);
+    const auto dir = folder() / "Qor VELA Editor";
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / "Config.ini").c_str(), 0600), 0);
+    // Nothing to read: as with no file, port 1 is checked and nothing asked.
+    Launch();
+    EXPECT_EQ(CheckedPosition(probe().outputMenu()), 0);
+    EXPECT_TRUE(dialogs().shown().empty());
+}
 
 TEST_F(ShellTest, WithoutOutputPortsOnlyTheMissingMidiMessageSpeaksOfThem)
 {

@@ -38,6 +38,8 @@ std::vector<Outgoing> SimUnit::receive(const SysExMessage& message)
             m_bank.store(request.number, request.record);
             if (request.number == m_currentSlot)
                 m_current = request.record;
+            if (++m_stored == m_options.closeAfterStored)
+                return {{0, linkControl(kLinkClosed)}};
         }
         return {};
     case Kind::PresetSelect:

@@ -12,13 +12,14 @@
 namespace vela::sim {
 
 struct Options {
-    bool silent = false;     // answers nothing at all
-    int replyDelayMs = 0;    // before the VersionReply
-    int dumpCount = 32;      // dumps sent for a BankRequest
-    bool descending = false; // slot 31 first
-    int foreignAfter = -1;   // a foreign message after this many dumps of a bank
-    int closeAfter = -1;     // LinkControl 0 after this many dumps of a bank
-    int dumpSpacingMs = 2;   // between the dumps of a bank
+    bool silent = false;       // answers nothing at all
+    int replyDelayMs = 0;      // before the VersionReply
+    int dumpCount = 32;        // dumps sent for a BankRequest
+    bool descending = false;   // slot 31 first
+    int foreignAfter = -1;     // a foreign message after this many dumps of a bank
+    int closeAfter = -1;       // LinkControl 0 after this many dumps of a bank
+    int closeAfterStored = -1; // LinkControl 0 once it has stored this many received dumps
+    int dumpSpacingMs = 2;     // between the dumps of a bank
     std::string version = "1.00";
 };
 
@@ -46,6 +47,7 @@ private:
     Preset m_current;
     int m_currentSlot = 0;
     bool m_linked = false;
+    int m_stored = 0;
 };
 
 // Thirty-two distinct presets, as a unit might ship them.

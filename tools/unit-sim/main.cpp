@@ -55,6 +55,7 @@ void usage()
                  "  --descending         send the bank from slot 31 down\n"
                  "  --foreign-after N    send a foreign message after N dumps of a bank\n"
                  "  --close-after N      close the link after N dumps of a bank\n"
+                 "  --close-after-stored N  close the link once N received dumps are stored\n"
                  "  --dump-spacing MS    pause between the dumps of a bank (default 2)\n"
                  "  --split              send every dump in two pieces\n"
                  "  --flood RATE         send RATE clock and active-sensing bytes a second\n"
@@ -92,6 +93,8 @@ bool parse(int argc, char** argv, Settings& s)
             s.unit.foreignAfter = std::stoi(value());
         else if (arg == "--close-after")
             s.unit.closeAfter = std::stoi(value());
+        else if (arg == "--close-after-stored")
+            s.unit.closeAfterStored = std::stoi(value());
         else if (arg == "--dump-spacing")
             s.unit.dumpSpacingMs = std::stoi(value());
         else if (arg == "--split")
