@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 using namespace vela;
 
@@ -15,6 +17,9 @@ namespace {
 const std::vector<std::uint8_t> kOld(70, 0x11);
 const std::vector<std::uint8_t> kNew(2240, 0x22);
 
+// A file-size limit and folder permissions are the POSIX means these tests
+// use to make a write fail; Windows has neither in this form.
+#ifndef _WIN32
 // Lowers the process's file-size limit for one test. Without SIGXFSZ being
 // ignored the kernel would end the process instead of failing the write.
 class FileSizeLimit {
@@ -42,6 +47,7 @@ bool runningAsRoot()
 {
     return geteuid() == 0;
 }
+#endif
 
 } // namespace
 
@@ -56,6 +62,7 @@ TEST(SafeFile, WritesANewFileAndReplacesAnOldOne)
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "bank.syx.part"));
 }
 
+#ifndef _WIN32
 TEST(SafeFile, AWriteCutShortLeavesTheOldFileIntact)
 {
     TempDir dir;
@@ -81,6 +88,7 @@ TEST(SafeFile, AReadOnlyFolderIsRefused)
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     EXPECT_EQ(TempDir::read(path), kOld);
 }
+#endif
 
 TEST(SafeFile, AFolderInPlaceOfTheFileIsRefused)
 {
