@@ -15,6 +15,9 @@ if(DEFINED ENV{VELA_WINDOWS_PREFIXES})
   string(REPLACE ":" ";" vela_prefixes "$ENV{VELA_WINDOWS_PREFIXES}")
   list(APPEND CMAKE_FIND_ROOT_PATH ${vela_prefixes})
 endif()
+# The Windows platform's own search prefixes are Windows folders; the top of
+# each root above is where its packages are.
+list(APPEND CMAKE_PREFIX_PATH /)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
