@@ -283,8 +283,12 @@ void RunChecks(Boxes& boxes)
           "Config.ini holds the ports with CR LF line ends",
           Visible(wxString::FromUTF8(std::string(written.begin(), written.end()))));
     probe.ChoosePortNames("Other Out", "VELA In");
-    Check(window->WriteConfig() && ReadAll(configFile).size() == expectedText.size() + 2,
-          "a second write replaces Config.ini");
+    const std::string replacedText = "[MIDI PORTS]\r\nOUTPUT=Other Out\r\nINPUT=VELA In\r\n";
+    const bool rewritten = window->WriteConfig();
+    const std::vector<std::uint8_t> replaced = ReadAll(configFile);
+    Check(rewritten && std::string(replaced.begin(), replaced.end()) == replacedText,
+          "a second write replaces Config.ini",
+          Visible(wxString::FromUTF8(std::string(replaced.begin(), replaced.end()))));
     probe.ForgetPortNames();
 
     window->Destroy();
