@@ -53,8 +53,7 @@ void Check(bool ok, const std::string& what, const wxString& detail = {})
 
 void ReportAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
 {
-    Check(false, "no toolkit assertion",
-          wxString::Format("%s:%d in %s: %s %s", file, line, func, cond, msg));
+    Check(false, "no toolkit assertion", wxString::Format("%s:%d in %s: %s %s", file, line, func, cond, msg));
 }
 
 void Pump(int milliseconds)
@@ -251,8 +250,7 @@ void RunChecks(Boxes& boxes)
     const int selected = probe.list()->GetSelection();
     answers.push_back(wxPath("preset.syx"));
     probe.Menu(ID_EXPORT_PRESET);
-    Check(selected >= 0 &&
-              ReadAll(folder / "preset.syx") == vela::presetFile(selected, probe.bank().record(selected)),
+    Check(selected >= 0 && ReadAll(folder / "preset.syx") == vela::presetFile(selected, probe.bank().record(selected)),
           "the selected preset is exported as a single-preset file");
     CheckBoxes(boxes, "the exports show no box", {});
 
