@@ -126,7 +126,14 @@ PortChoice parseConfig(const std::string& text, const std::vector<std::string>& 
 
 std::string formatConfig(const std::string& outputName, const std::string& inputName)
 {
-    return kHeader + "\n" + kOutputKey + valueFor(outputName) + "\n" + kInputKey + valueFor(inputName) + "\n";
+    // The file is written in binary mode, so the platform's own line end is
+    // spelled out: Windows editors expect CR LF.
+#ifdef _WIN32
+    const std::string lineEnd = "\r\n";
+#else
+    const std::string lineEnd = "\n";
+#endif
+    return kHeader + lineEnd + kOutputKey + valueFor(outputName) + lineEnd + kInputKey + valueFor(inputName) + lineEnd;
 }
 
 std::string cutInputPortSuffix(const std::string& name, int index)

@@ -30,7 +30,12 @@ wxString RunFileChooser(const FileChooserRequest& request);
 // A path of any length, in the platform's own encoding.
 inline std::filesystem::path ToFsPath(const wxString& path)
 {
+#ifdef __WINDOWS__
+    // Windows file names are wide-character strings: passed on unconverted.
+    return std::filesystem::path(path.ToStdWstring());
+#else
     return std::filesystem::path(path.fn_str().data());
+#endif
 }
 
 } // namespace vela

@@ -79,7 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConfigFile, FormatWritesTheThreeLinesAndReadsBack)
 {
     const std::string text = formatConfig("VELA Out", "Keys ");
+#ifdef _WIN32
+    EXPECT_EQ(text, "[MIDI PORTS]\r\nOUTPUT=VELA Out\r\nINPUT=Keys \r\n");
+#else
     EXPECT_EQ(text, "[MIDI PORTS]\nOUTPUT=VELA Out\nINPUT=Keys \n");
+#endif
     const PortChoice choice = parseConfig(text, kOutputs, kInputs);
     EXPECT_EQ(choice.output, 2);
     EXPECT_EQ(choice.input, 2);

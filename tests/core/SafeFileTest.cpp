@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
+
+#ifndef _WIN32
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
+#endif
 
 using namespace vela;
 
@@ -20,6 +23,9 @@ namespace {
 const std::vector<std::uint8_t> kOld(70, 0x11);
 const std::vector<std::uint8_t> kNew(2240, 0x22);
 
+// A file-size limit and folder permissions are the POSIX means these tests
+// use to make a write fail; Windows has neither in this form.
+#ifndef _WIN32
 // Lowers the process's file-size limit for one test. Without SIGXFSZ being
 // ignored the kernel would end the process instead of failing the write.
 class FileSizeLimit {
@@ -47,6 +53,7 @@ bool runningAsRoot()
 {
     return geteuid() == 0;
 }
+#endif
 
 } // namespace
 
@@ -61,6 +68,7 @@ TEST(SafeFile, WritesANewFileAndReplacesAnOldOne)
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "bank.syx.part"));
 }
 
+#ifndef _WIN32
 TEST(SafeFile, AWriteCutShortLeavesTheOldFileIntact)
 {
     TempDir dir;
@@ -86,6 +94,7 @@ TEST(SafeFile, AReadOnlyFolderIsRefused)
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     EXPECT_EQ(TempDir::read(path), kOld);
 }
+#endif
 
 TEST(SafeFile, AFolderInPlaceOfTheFileIsRefused)
 {
@@ -132,6 +141,7 @@ std::filesystem::perms permissionsOf(const std::filesystem::path& path)
     return std::filesystem::status(path).permissions() & std::filesystem::perms::mask;
 }
 
+#ifndef _WIN32
 // Sets the process's umask for one test.
 class Umask {
 public:
@@ -141,6 +151,7 @@ public:
 private:
     mode_t m_saved;
 };
+#endif
 
 } // namespace
 
@@ -162,6 +173,8 @@ TEST(SafeFile, OtherFilesBesideTheTargetAreLeftAlone)
     EXPECT_EQ(folderContents(dir.path()), expected);
 }
 
+// Size limits, links, modes and devices are POSIX matters.
+#ifndef _WIN32
 TEST(SafeFile, NoTemporaryFileIsLeftBehind)
 {
     struct Case {
@@ -322,3 +335,4 @@ TEST(SafeFile, ADeviceInPlaceOfTheFileIsRefused)
     EXPECT_FALSE(writeFileSafely(fifo, kNew.data(), kNew.size()));
     EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
 }
+#endif
