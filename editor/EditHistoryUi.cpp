@@ -32,7 +32,7 @@ void MainWindow::Settle(const char* what, const std::string& mergeKey)
     if (what)
         m_undo.record({what, m_lastState, now, mergeKey});
     m_lastState = std::move(now);
-    UpdateEditMarks();
+    ShowEditMarks(m_lastState);
 }
 
 void MainWindow::SaveToHistory(const vela::PresetBank& bank)
@@ -115,7 +115,7 @@ void MainWindow::RestoreState(const vela::EditorState& target)
             SendSysEx(message);
     }
     m_lastState = target;
-    UpdateEditMarks();
+    ShowEditMarks(m_lastState);
 }
 
 bool MainWindow::PanelIsEdited() const
@@ -126,8 +126,14 @@ bool MainWindow::PanelIsEdited() const
 
 void MainWindow::UpdateEditMarks()
 {
-    const bool edited = PanelIsEdited();
-    const std::vector<int> outOfSync = m_unit.outOfSync(m_bank);
+    ShowEditMarks(CaptureState());
+}
+
+void MainWindow::ShowEditMarks(const vela::EditorState& state)
+{
+    const bool edited =
+        state.bank.holds(state.selected) && vela::panelEdited(state.panel, state.bank.record(state.selected));
+    const std::vector<int> outOfSync = m_unit.outOfSync(state.bank);
 
     wxString mark;
     if (edited)

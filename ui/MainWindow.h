@@ -158,6 +158,7 @@ private:
     void BankAboutToBeReplaced();
     bool PanelIsEdited() const;
     void UpdateEditMarks();
+    void ShowEditMarks(const vela::EditorState& state);
     bool ConfirmLosingEdits();
     void FollowScreen();
     void OnUndo(wxCommandEvent& event);

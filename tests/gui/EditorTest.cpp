@@ -86,6 +86,10 @@ protected:
         probe().Click(ID_CONNECT);
         ASSERT_TRUE(gui::WaitFor("the link and a full bank",
                                  [&] { return probe().connected() && probe().bank().count() == 32; }));
+        // The unit is told which preset is on screen, so that each edit below
+        // sends just its own message (the first edit would tell it otherwise).
+        probe().SelectLine(probe().list()->GetSelection());
+        ASSERT_TRUE(m_unit->WaitForReceived(m_unit->received().size() + 1, 5000));
         gui::Pump(30);
         m_mark = m_unit->received().size();
     }
@@ -462,6 +466,7 @@ TEST_F(EditorLinkTest, ParameterThreeBeforeAnyEffectIsAPlainValue)
     EXPECT_TRUE(probe().ChoosePorts(m_unit->name() + " Out:port", m_unit->name() + " In:port"));
     probe().Click(ID_CONNECT);
     ASSERT_TRUE(gui::WaitFor("a full bank", [&] { return probe().bank().count() == 32; }));
+    probe().SelectLine(31); // the unit is told which preset is on screen
     probe().effect()->SetSelection(wxNOT_FOUND);
     probe().param(3)->SetRange(0, 127);
     Sent();
