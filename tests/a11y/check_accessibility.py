@@ -99,6 +99,17 @@ def find_frame(pid):
     return None
 
 
+def choose_menu_item(item):
+    """Opens the item's menu, as a user does, then activates the item: GTK
+    activates an item of a menu never shown with a grab on a window that does
+    not exist yet, and complains."""
+    menu = item.parent
+    menu.queryAction().doAction(0)
+    wait_for("the menu '%s' to open" % menu.name,
+             lambda: item.getState().contains(pyatspi.STATE_SHOWING), 5)
+    item.queryAction().doAction(0)
+
+
 def outside_combos(obj):
     return role(obj) != pyatspi.ROLE_COMBO_BOX
 
@@ -192,13 +203,13 @@ def run(editor, unit_sim):
 
         items = {o.name: o for o in descendants(frame) if role(o) == pyatspi.ROLE_MENU_ITEM}
         if check("About" in items, "menu item About"):
-            items["About"].queryAction().doAction(0)
+            choose_menu_item(items["About"])
             about = wait_for("the about box on the bus", lambda: [
                 w for w in children(app) if w.name == "About " + TITLE], 5)
             if about:
                 check(about[0].description == "About " + TITLE, "about box described")
         if check("Quit" in items, "menu item Quit"):
-            items["Quit"].queryAction().doAction(0)
+            choose_menu_item(items["Quit"])
             wait_for("the editor to quit", lambda: program.poll() is not None, 15)
             check(program.poll() == 0, "the editor exits with 0, got %s" % program.poll())
     finally:
