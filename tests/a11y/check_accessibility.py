@@ -134,7 +134,11 @@ def run(editor, unit_sim):
         if not wait_for("the simulated unit's ports", lambda: os.path.exists(ready), 10):
             return 1
         with open(stderr_path, "w") as stderr:
-            program = subprocess.Popen([editor], env=env, stdout=subprocess.DEVNULL, stderr=stderr)
+            # Started from its own folder by a relative name: started by its
+            # absolute path here, GTK failed to open the display (cause not
+            # found yet).
+            program = subprocess.Popen(["./" + os.path.basename(editor)], cwd=os.path.dirname(os.path.abspath(editor)),
+                                       env=env, stdout=subprocess.DEVNULL, stderr=stderr)
         found = wait_for("the window '%s' on the accessibility bus" % TITLE, lambda: find_frame(program.pid), 20)
         if not found:
             program.kill()
