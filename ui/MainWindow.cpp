@@ -14,12 +14,13 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/gauge.h>
 #include <wx/hyperlink.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
-#include <wx/odcombo.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/statbmp.h>
@@ -27,6 +28,10 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 
 const wxString MainWindow::kTitle = vela::text::kTitle;
 const wxSize MainWindow::kSize(970, 520);
@@ -52,6 +57,13 @@ const int kUpperSeparatorHeight = 20;
 const int kSliderStart = 50;
 const int kMarkFieldWidth = 260;
 
+const wxColour kBackground(255, 255, 255);
+#ifdef __WXGTK__
+// Text on the fixed white background keeps the light theme's colours under
+// any theme, so that a dark theme's light text does not vanish on it.
+const wxColour kCaptionColour(0x2e, 0x34, 0x36); // the link's is in kWindowCss
+#endif
+
 const char* const kWebSite = "https://qor.example/";
 constexpr int kSmallestPointSize = 7;
 const char* const kWidestCaption = "Freq. Mod. Amount:";
@@ -67,6 +79,88 @@ const char* const kSettingCaptions[vela::SettingCatalogue::kCount] = {
 const int kSettingRows[][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}, {12, 13, 14, -1}};
 
 } // namespace
+
+#ifdef __WXGTK__
+namespace {
+
+// The GTK widget a screen reader meets for a control: a list box is a tree
+// view inside a scrolled window, a slider may be a scale inside a box.
+GtkWidget* AccessibleWidget(wxWindow* control)
+{
+    GtkWidget* widget = control->GetHandle();
+    if (GTK_IS_SCROLLED_WINDOW(widget) && gtk_bin_get_child(GTK_BIN(widget)))
+        return gtk_bin_get_child(GTK_BIN(widget));
+    if (GTK_IS_BOX(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        GtkWidget* found = widget;
+        for (GList* child = children; child; child = child->next)
+            if (GTK_IS_RANGE(child->data))
+                found = GTK_WIDGET(child->data);
+        g_list_free(children);
+        return found;
+    }
+    return widget;
+}
+
+constexpr const char* kUnusedNameKey = "vela-unused-name";
+
+// A parameter slider's caption changes with the effect; its name follows.
+// The unit pads captions with blanks, and an unused slider's is all blanks:
+// that one keeps its first name.
+void OnCaptionChanged(GObject* label, GParamSpec*, gpointer slider)
+{
+    gchar* text = g_strstrip(g_strdup(gtk_label_get_text(GTK_LABEL(label))));
+    const char* name = *text ? text : static_cast<const char*>(g_object_get_data(label, kUnusedNameKey));
+    atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(slider)), name);
+    g_free(text);
+}
+
+// The window's own rules. GTK's combo box spends about half of 80 pixels on
+// its button, arrow and padding and cuts the option text; its buttons pad
+// their text to a height above the Windows sizes (22 to 40 pixels); the
+// link keeps a dark colour on the white background under any theme.
+const char* const kWindowCss = "combobox.vela-compact entry {"
+                               "  padding-left: 3px; padding-right: 1px; min-width: 0; }"
+                               "combobox.vela-compact button {"
+                               "  padding: 0 1px; min-width: 0; }"
+                               "combobox.vela-compact arrow {"
+                               "  min-width: 10px; min-height: 10px; }"
+                               "button.vela-compact {"
+                               "  padding: 0 4px; min-height: 0; min-width: 0; }"
+                               "button.vela-link, button.vela-link label { color: #1a5fb4; }";
+constexpr const char* kCompactClass = "vela-compact";
+constexpr const char* kLinkClass = "vela-link";
+
+void AddWindowStyle(wxWindow* control, const char* styleClass)
+{
+    static bool added = false;
+    if (!added) {
+        added = true;
+        GtkCssProvider* provider = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(provider, kWindowCss, -1, nullptr);
+        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        g_object_unref(provider);
+    }
+    gtk_style_context_add_class(gtk_widget_get_style_context(control->GetHandle()), styleClass);
+    control->InvalidateBestSize();
+}
+
+// GTK's buttons need more room than Windows' for the same text: a button
+// keeps its Windows size where its (compactly padded) text fits, and grows
+// where not, so that none is squashed.
+void KeepButtonTextWhole(wxButton* button, const wxSize& windowsSize)
+{
+    AddWindowStyle(button, kCompactClass);
+    // GTK's own minimum, not the toolkit's best size, which is never below
+    // the standard button size.
+    GtkRequisition needed{};
+    gtk_widget_get_preferred_size(button->GetHandle(), &needed, nullptr);
+    button->SetMinSize(wxSize(std::max(windowsSize.x, needed.width), std::max(windowsSize.y, needed.height)));
+}
+
+} // namespace
+#endif
 
 wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
     EVT_TIMER(ID_CONNECT_TIMER, MainWindow::OnConnectTimer)
@@ -108,7 +202,7 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, c
       m_midiErrors(std::make_unique<vela::MidiErrorSink>())
 {
     SetSizeHints(kSize, kSize);
-    SetBackgroundColour(wxColour(255, 255, 255));
+    SetBackgroundColour(kBackground);
     SetIcon(vela::resources::Icon());
 
     // A second field, beside the status text, marks what is not written or
@@ -118,10 +212,29 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, c
     SetStatusWidths(2, widths);
     SetStatus(kTitle);
 
+    m_content = this;
+#ifdef __WXGTK__
+    // A screen (or a scale factor) too small for the fixed layout: the window
+    // takes the work area and the controls scroll inside it, so that none is
+    // out of reach. On a screen where it fits, the layout stays as drawn.
+    const wxRect workArea = wxDisplay(this).GetClientArea();
+    if (workArea.width < kSize.x || workArea.height < kSize.y) {
+        const wxSize fitted(std::min(kSize.x, workArea.width), std::min(kSize.y, workArea.height));
+        SetSizeHints(fitted, fitted);
+        SetSize(fitted);
+        auto* scrolled = new wxScrolledWindow(this, wxID_ANY);
+        scrolled->SetBackgroundColour(kBackground);
+        scrolled->SetScrollRate(kBorder, kBorder);
+        m_content = scrolled;
+    }
+#endif
+
     BuildMenus();
     FitFontToLayout();
     BuildControls();
     FillChoicesFromCatalogue();
+    StyleForAnyTheme();
+    NameControlsForScreenReaders();
     Bind(wxEVT_THREAD, &MainWindow::OnIncomingMessages, this, kIncomingWakeId);
     Bind(wxEVT_MENU, &MainWindow::OnUndo, this, wxID_UNDO);
     Bind(wxEVT_MENU, &MainWindow::OnRedo, this, wxID_REDO);
@@ -199,18 +312,22 @@ void MainWindow::BuildControls()
 
     // Top row: banner, and the connection buttons with the label under them.
     auto* topRow = new wxBoxSizer(wxHORIZONTAL);
-    m_banner = new wxStaticBitmap(this, wxID_ANY, vela::resources::Banner());
+    m_banner = new wxStaticBitmap(m_content, wxID_ANY, vela::resources::Banner());
     topRow->Add(m_banner, all5);
     auto* rightColumn = new wxBoxSizer(wxVERTICAL);
     auto* buttonColumn = new wxBoxSizer(wxVERTICAL);
-    m_connectButton = new wxButton(this, ID_CONNECT, "CONNECT", wxDefaultPosition, kConnectionButtonSize);
-    m_disconnectButton = new wxButton(this, ID_DISCONNECT, "DISCONNECT", wxDefaultPosition, kConnectionButtonSize);
+    m_connectButton = new wxButton(m_content, ID_CONNECT, "CONNECT", wxDefaultPosition, kConnectionButtonSize);
+    m_disconnectButton = new wxButton(m_content, ID_DISCONNECT, "DISCONNECT", wxDefaultPosition, kConnectionButtonSize);
     m_disconnectButton->Disable();
+#ifdef __WXGTK__
+    for (wxButton* button : {m_connectButton, m_disconnectButton})
+        KeepButtonTextWhole(button, kConnectionButtonSize);
+#endif
     buttonColumn->Add(m_connectButton, all5);
     buttonColumn->Add(m_disconnectButton, all5);
     rightColumn->Add(buttonColumn, wxSizerFlags(1).Align(wxALIGN_RIGHT));
     auto* labelRow = new wxBoxSizer(wxHORIZONTAL);
-    m_connectionLabel = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    m_connectionLabel = new wxStaticText(m_content, wxID_ANY, wxEmptyString);
     m_connectionLabel->Wrap(-1);
     labelRow->Add(m_connectionLabel, all5);
     rightColumn->Add(labelRow, wxSizerFlags(0));
@@ -219,20 +336,20 @@ void MainWindow::BuildControls()
 
     auto* upperSeparator = new wxBoxSizer(wxVERTICAL);
     upperSeparator->SetMinSize(wxSize(-1, kUpperSeparatorHeight));
-    upperSeparator->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),
+    upperSeparator->Add(new wxStaticLine(m_content, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),
                         wxSizerFlags(0).Expand().Border(wxALL, kBorder));
     mainBox->Add(upperSeparator, wxSizerFlags(0).Expand());
 
     // Work row: the preset list and the editor column.
     auto* workRow = new wxBoxSizer(wxHORIZONTAL);
-    m_presetList =
-        new wxListBox(this, ID_PRESET_LIST, wxDefaultPosition, kListSize, 0, nullptr, wxLB_SINGLE | wxLB_ALWAYS_SB);
+    m_presetList = new wxListBox(m_content, ID_PRESET_LIST, wxDefaultPosition, kListSize, 0, nullptr,
+                                 wxLB_SINGLE | wxLB_ALWAYS_SB);
     workRow->Add(m_presetList, wxSizerFlags(0));
     auto* editor = new wxBoxSizer(wxVERTICAL);
 
     auto* row1 = new wxBoxSizer(wxHORIZONTAL);
-    m_bypass = new wxCheckBox(this, ID_BYPASS, "Bypass", wxDefaultPosition, kCheckBoxSize);
-    m_overdrive = new wxCheckBox(this, ID_OVERDRIVE, "Overdrive", wxDefaultPosition, kCheckBoxSize);
+    m_bypass = new wxCheckBox(m_content, ID_BYPASS, "Bypass", wxDefaultPosition, kCheckBoxSize);
+    m_overdrive = new wxCheckBox(m_content, ID_OVERDRIVE, "Overdrive", wxDefaultPosition, kCheckBoxSize);
 #ifdef __WXGTK__
     // A GTK check button narrower than its box and whole label fails an
     // assertion at every layout; widen it where the Windows width is short.
@@ -241,12 +358,16 @@ void MainWindow::BuildControls()
 #endif
     row1->Add(m_bypass, all5);
     row1->Add(m_overdrive, all5);
-    row1->Add(new wxStaticText(this, wxID_ANY, "Effect Select: "), all5);
-    m_effect = new wxComboBox(this, ID_EFFECT, wxEmptyString, wxDefaultPosition, kEffectChoiceSize, 0, nullptr,
+    auto* effectCaption = new wxStaticText(m_content, wxID_ANY, "Effect Select: ");
+    row1->Add(effectCaption, all5);
+    m_effect = new wxComboBox(m_content, ID_EFFECT, wxEmptyString, wxDefaultPosition, kEffectChoiceSize, 0, nullptr,
                               wxCB_DROPDOWN | wxCB_READONLY);
+    m_captioned.emplace_back(effectCaption, m_effect);
     row1->Add(m_effect, all5);
-    row1->Add(new wxStaticText(this, wxID_ANY, "Preset Name:"), all5);
-    m_presetName = new wxTextCtrl(this, ID_PRESET_NAME, wxEmptyString);
+    auto* nameCaption = new wxStaticText(m_content, wxID_ANY, "Preset Name:");
+    row1->Add(nameCaption, all5);
+    m_presetName = new wxTextCtrl(m_content, ID_PRESET_NAME, wxEmptyString);
+    m_captioned.emplace_back(nameCaption, m_presetName);
     m_presetName->SetMaxLength(vela::Preset::kNameLength);
     row1->Add(m_presetName, all5);
     editor->Add(row1, wxSizerFlags(0));
@@ -254,18 +375,19 @@ void MainWindow::BuildControls()
     auto* row2 = new wxBoxSizer(wxHORIZONTAL);
     auto addSlider = [&](wxStaticText* label, int id) {
         row2->Add(label, all5);
-        auto* slider =
-            new wxSlider(this, id, kSliderStart, 0, vela::kSliderMax, wxDefaultPosition, kSliderSize, wxSL_HORIZONTAL);
+        auto* slider = new wxSlider(m_content, id, kSliderStart, 0, vela::kSliderMax, wxDefaultPosition, kSliderSize,
+                                    wxSL_HORIZONTAL);
         row2->Add(slider, all5);
+        m_captioned.emplace_back(label, slider);
         return slider;
     };
-    m_gain = addSlider(new wxStaticText(this, wxID_ANY, "GAIN", wxDefaultPosition, kShortLabelSize), ID_GAIN);
-    m_level = addSlider(new wxStaticText(this, wxID_ANY, "LEVEL", wxDefaultPosition, kShortLabelSize), ID_LEVEL);
-    m_param1Label = new wxStaticText(this, wxID_ANY, "PARAM 1", wxDefaultPosition, kParamLabelSize);
+    m_gain = addSlider(new wxStaticText(m_content, wxID_ANY, "GAIN", wxDefaultPosition, kShortLabelSize), ID_GAIN);
+    m_level = addSlider(new wxStaticText(m_content, wxID_ANY, "LEVEL", wxDefaultPosition, kShortLabelSize), ID_LEVEL);
+    m_param1Label = new wxStaticText(m_content, wxID_ANY, "PARAM 1", wxDefaultPosition, kParamLabelSize);
     m_param1 = addSlider(m_param1Label, ID_PARAM1);
-    m_param2Label = new wxStaticText(this, wxID_ANY, "PARAM 2", wxDefaultPosition, kParamLabelSize);
+    m_param2Label = new wxStaticText(m_content, wxID_ANY, "PARAM 2", wxDefaultPosition, kParamLabelSize);
     m_param2 = addSlider(m_param2Label, ID_PARAM2);
-    m_param3Label = new wxStaticText(this, wxID_ANY, "PARAM 3", wxDefaultPosition, kParamLabelSize);
+    m_param3Label = new wxStaticText(m_content, wxID_ANY, "PARAM 3", wxDefaultPosition, kParamLabelSize);
     m_param3 = addSlider(m_param3Label, ID_PARAM3);
     editor->Add(row2, wxSizerFlags(0));
 
@@ -274,24 +396,30 @@ void MainWindow::BuildControls()
         for (int k : settings) {
             if (k < 0)
                 continue;
-            row->Add(new wxStaticText(this, wxID_ANY, kSettingCaptions[k], wxDefaultPosition, kSettingLabelSize), all5);
-            m_settings[k] = new SettingChoice(this, ID_SETTING_BASE + k, wxEmptyString, wxDefaultPosition,
+            auto* caption =
+                new wxStaticText(m_content, wxID_ANY, kSettingCaptions[k], wxDefaultPosition, kSettingLabelSize);
+            row->Add(caption, all5);
+            m_settings[k] = new SettingChoice(m_content, ID_SETTING_BASE + k, wxEmptyString, wxDefaultPosition,
                                               kSettingChoiceSize, 0, nullptr, wxCB_DROPDOWN | wxCB_READONLY);
+            m_captioned.emplace_back(caption, m_settings[k]);
             row->Add(m_settings[k], all5);
         }
         editor->Add(row, wxSizerFlags(0));
     }
 
     auto* lowerSeparator = new wxBoxSizer(wxVERTICAL);
-    lowerSeparator->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),
+    lowerSeparator->Add(new wxStaticLine(m_content, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),
                         wxSizerFlags(0).Expand().Border(wxALL, kBorder));
     editor->Add(lowerSeparator, wxSizerFlags(0).Expand());
 
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     auto* moveBox = new wxBoxSizer(wxVERTICAL);
     auto addButton = [&](wxSizer* sizer, int id, const char* label, const wxSize& buttonSize) {
-        auto* button = new wxButton(this, id, label, wxDefaultPosition, buttonSize);
+        auto* button = new wxButton(m_content, id, label, wxDefaultPosition, buttonSize);
         button->Disable();
+#ifdef __WXGTK__
+        KeepButtonTextWhole(button, buttonSize);
+#endif
         sizer->Add(button, all5);
         return button;
     };
@@ -309,13 +437,13 @@ void MainWindow::BuildControls()
     mainBox->Add(workRow, wxSizerFlags(0));
 
     // The progress bar and the web link sit at fixed places outside the sizers.
-    m_progress = new wxGauge(this, wxID_ANY, vela::PresetBank::kSlots, kProgressPosition, kProgressSize,
+    m_progress = new wxGauge(m_content, wxID_ANY, vela::PresetBank::kSlots, kProgressPosition, kProgressSize,
                              wxGA_HORIZONTAL | wxGA_SMOOTH);
     m_progress->SetValue(0);
     m_progress->Hide();
-    m_webLink = new wxHyperlinkCtrl(this, wxID_ANY, "Qor Website", kWebSite, kWebLinkPosition);
+    m_webLink = new wxHyperlinkCtrl(m_content, wxID_ANY, "Qor Website", kWebSite, kWebLinkPosition);
 
-    SetSizer(mainBox);
+    m_content->SetSizer(mainBox);
     Layout();
     PlaceFixedControls();
     Centre(wxBOTH);
@@ -324,7 +452,23 @@ void MainWindow::BuildControls()
     // the layout moves then; the fixed controls follow it.
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) {
         Layout();
+        if (m_content != this)
+            m_content->Layout();
         PlaceFixedControls();
+#ifdef __WXGTK__
+        // A large desktop font makes the menu and status bars taller than the
+        // layout allows for; the window then grows rather than squash its
+        // controls (on a screen too small for that, the controls scroll).
+        if (m_content == this) {
+            const int needed = std::max(GetSizer()->GetMinSize().y, m_progress->GetRect().GetBottom() + 1);
+            const int missing = needed - GetClientSize().y;
+            if (missing > 0 && GetSize().y + missing <= wxDisplay(this).GetClientArea().height) {
+                const wxSize grown(GetSize().x, GetSize().y + missing);
+                SetSizeHints(grown, grown);
+                SetSize(grown);
+            }
+        }
+#endif
     });
 #endif
 }
@@ -341,6 +485,15 @@ void MainWindow::PlaceFixedControls()
     m_webLink->Move(upload.GetRight() + 2 * kBorder,
                     upload.GetTop() + (upload.GetHeight() - m_webLink->GetSize().y) / 2);
     m_progress->Move(kProgressPosition.x, std::max(kProgressPosition.y, moveDown.GetBottom() + kBorder));
+    if (auto* scrolled = wxDynamicCast(m_content, wxScrolledWindow)) {
+        // The scrolled area reaches to the fixed controls as well.
+        wxRect all;
+        for (wxWindow* child : scrolled->GetChildren())
+            all.Union(wxRect(scrolled->CalcUnscrolledPosition(child->GetPosition()), child->GetSize()));
+        const wxSize needed(all.GetRight() + 1 + kBorder, all.GetBottom() + 1 + kBorder);
+        if (needed != scrolled->GetVirtualSize())
+            scrolled->SetVirtualSize(needed);
+    }
 #endif
 }
 
@@ -351,6 +504,59 @@ void MainWindow::FillChoicesFromCatalogue()
     for (int k = 0; k < vela::SettingCatalogue::kCount; ++k)
         for (int index = 0; index < vela::SettingCatalogue::optionCount(k); ++index)
             m_settings[k]->Append(vela::SettingCatalogue::optionText(k, index));
+}
+
+void MainWindow::NameForScreenReaders(wxWindow* control, const wxString& name)
+{
+#ifdef __WXGTK__
+    if (GtkWidget* widget = control ? AccessibleWidget(control) : nullptr)
+        atk_object_set_name(gtk_widget_get_accessible(widget), name.utf8_str());
+#else
+    (void)control;
+    (void)name;
+#endif
+}
+
+void MainWindow::NameControlsForScreenReaders()
+{
+    for (const auto& [caption, control] : m_captioned) {
+        wxString name = caption->GetLabel();
+        name.Trim();
+        NameForScreenReaders(control, name);
+#ifdef __WXGTK__
+        AtkObject* label = gtk_widget_get_accessible(caption->GetHandle());
+        AtkObject* named = gtk_widget_get_accessible(AccessibleWidget(control));
+        atk_object_add_relationship(label, ATK_RELATION_LABEL_FOR, named);
+        atk_object_add_relationship(named, ATK_RELATION_LABELLED_BY, label);
+#endif
+    }
+    for (wxWindow* control : {static_cast<wxWindow*>(m_bypass), static_cast<wxWindow*>(m_overdrive)})
+        NameForScreenReaders(control, control->GetLabel());
+    NameForScreenReaders(m_presetList, "Presets");
+    NameForScreenReaders(m_presetName, "Preset Name");
+    NameForScreenReaders(m_progress, "Progress");
+#ifdef __WXGTK__
+    for (wxStaticText* label : {m_param1Label, m_param2Label, m_param3Label})
+        for (const auto& [caption, control] : m_captioned)
+            if (caption == label) {
+                GtkWidget* widget = caption->GetHandle();
+                g_object_set_data_full(G_OBJECT(widget), kUnusedNameKey, g_strdup(caption->GetLabel().utf8_str()),
+                                       g_free);
+                g_signal_connect(widget, "notify::label", G_CALLBACK(OnCaptionChanged), AccessibleWidget(control));
+            }
+#endif
+}
+
+void MainWindow::StyleForAnyTheme()
+{
+#ifdef __WXGTK__
+    for (wxWindow* child : m_content->GetChildren())
+        if (wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxCheckBox))
+            child->SetForegroundColour(kCaptionColour);
+    AddWindowStyle(m_webLink, kLinkClass);
+    for (wxComboBox* choice : m_settings)
+        AddWindowStyle(choice, kCompactClass);
+#endif
 }
 
 void MainWindow::SetStatus(const wxString& text)

@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RtMidiIn;
@@ -23,7 +24,6 @@ class RtMidiOut;
 class wxButton;
 class wxCheckBox;
 class wxComboBox;
-class wxOwnerDrawnComboBox;
 class wxGauge;
 class wxListBox;
 class wxMenu;
@@ -38,14 +38,10 @@ class MidiInbox;
 class MidiErrorSink;
 } // namespace vela
 
-// The setting choices get 80 pixels. GTK's native drop-down spends half of
-// that on its button and cuts the option text; the toolkit's own drawn combo
-// box keeps the button narrow. Elsewhere the native one fits.
-#ifdef __WXGTK__
-using SettingChoice = wxOwnerDrawnComboBox;
-#else
+// The setting choices are native read-only combo boxes everywhere, so that
+// screen readers see them and their options. Under GTK the window's style
+// narrows their button and padding so that the option text fits 80 pixels.
 using SettingChoice = wxComboBox;
-#endif
 
 // The program's only top-level window. It owns the controls, the bank, the
 // MIDI objects and the link state for the whole run; its handlers live in the
@@ -92,6 +88,11 @@ public:
     // Where banks are kept before they are replaced (editor/EditHistoryUi.cpp).
     void SetHistoryFolder(const wxString& folder);
 
+    // The name a screen reader says for a control (GTK: its accessible
+    // object's name; elsewhere the native controls take it from the caption
+    // placed before them, and this does nothing).
+    static void NameForScreenReaders(wxWindow* control, const wxString& name);
+
 protected:
     wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
 
@@ -101,6 +102,8 @@ private:
     void BuildMenus();
     void FitFontToLayout();
     void BuildControls();
+    void StyleForAnyTheme();
+    void NameControlsForScreenReaders();
     void PlaceFixedControls();
     void FillChoicesFromCatalogue();
     void DiscoverPorts();
@@ -217,6 +220,10 @@ private:
     wxMenu* m_outputPortMenu = nullptr;
     wxMenu* m_helpMenu = nullptr;
 
+    // The controls' parent: the window itself, or, under GTK on a screen too
+    // small for the fixed layout, a scrolled area filling the window.
+    wxWindow* m_content = nullptr;
+
     // Controls, in creation (and tab) order.
     wxStaticBitmap* m_banner = nullptr;
     wxButton* m_connectButton = nullptr;
@@ -245,6 +252,8 @@ private:
     wxButton* m_uploadBankButton = nullptr;
     wxGauge* m_progress = nullptr;
     wxWindow* m_webLink = nullptr;
+    // Each caption and the control it names, for screen readers.
+    std::vector<std::pair<wxStaticText*, wxWindow*>> m_captioned;
 
     wxDECLARE_EVENT_TABLE();
 };
