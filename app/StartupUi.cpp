@@ -15,7 +15,7 @@ void UsePlatformConfigLayout()
 #endif
 }
 
-MainWindow* LaunchMainWindow()
+MainWindow* LaunchMainWindow(const wxString& startupFile)
 {
     auto* window = new MainWindow(nullptr, wxID_ANY, MainWindow::kTitle, wxDefaultPosition, MainWindow::kSize,
                                   wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
@@ -34,5 +34,9 @@ MainWindow* LaunchMainWindow()
         wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }
     window->ReadConfig();
+    // After the checks, so that the questions come in the order of a start
+    // followed by File > Import SysEx.
+    if (!startupFile.empty())
+        window->CallAfter([window, startupFile] { window->ImportSysExFile(startupFile); });
     return window;
 }

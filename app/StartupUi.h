@@ -1,11 +1,15 @@
 #pragma once
 
+#include <wx/string.h>
+
 class MainWindow;
 
 // Builds and shows the main window and runs the start-up checks: the
-// missing-MIDI warning, the settings folder and Config.ini. Returns the
-// window, which owns itself like every top-level window.
-MainWindow* LaunchMainWindow();
+// missing-MIDI warning, the settings folder and Config.ini. Then, once the
+// event loop runs, imports `startupFile` (the file named on the command
+// line) with the questions of File > Import SysEx. Returns the window, which
+// owns itself like every top-level window.
+MainWindow* LaunchMainWindow(const wxString& startupFile = wxEmptyString);
 
 // On Linux the settings folder follows the XDG layout ($XDG_CONFIG_HOME or
 // ~/.config); elsewhere it is what the toolkit reports for the platform.
