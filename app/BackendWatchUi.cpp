@@ -1,9 +1,6 @@
 #include "app/BackendWatchUi.h"
 
 #include <atomic>
-#include <chrono>
-#include <cstring>
-#include <thread>
 
 #ifdef VELA_HAVE_JACK
 #include <jack/jack.h>
@@ -46,29 +43,6 @@ bool BackendWatch::gone() const
     return m_impl->shutDown;
 }
 
-void BackendWatch::WaitUntilConnected(const std::string& target, const std::string& ourPort, int limitMs) const
-{
-    if (!m_impl->client || m_impl->shutDown)
-        return;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    const std::string suffix = ":" + ourPort;
-    const auto connected = [&] {
-        jack_port_t* port = jack_port_by_name(m_impl->client, target.c_str());
-        if (!port)
-            return false;
-        const char** names = jack_port_get_all_connections(m_impl->client, port);
-        bool found = false;
-        for (const char** name = names; name && *name; ++name) {
-            const std::size_t length = std::strlen(*name);
-            found |= length >= suffix.size() && suffix.compare(0, suffix.size(), *name + length - suffix.size()) == 0;
-        }
-        jack_free(names);
-        return found;
-    };
-    while (!connected() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 #else
 
 struct BackendWatch::Impl {};
@@ -78,7 +52,6 @@ bool BackendWatch::gone() const
 {
     return false;
 }
-void BackendWatch::WaitUntilConnected(const std::string&, const std::string&, int) const {}
 
 #endif
 

@@ -24,12 +24,6 @@ public:
     // none was running when they were made. A flag, cheap to ask.
     bool gone() const;
 
-    // JACK applies a new connection at the start of its next cycle, and a
-    // message sent before then is lost. Waits, at most `limitMs`, until the
-    // output port `target` is connected to a port named `ourPort` in the
-    // graph JACK is running. Elsewhere returns at once.
-    void WaitUntilConnected(const std::string& target, const std::string& ourPort, int limitMs) const;
-
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;

@@ -1,6 +1,5 @@
 // MainWindow's link to the unit: connect, time-out, disconnect and sending.
 // The rules (states, controls, clock, which port to open) are in LinkRules.
-#include "app/BackendWatchUi.h"
 #include "app/ConfigFile.h"
 #include "app/Texts.h"
 #include "device/IncomingHoldUi.h"
@@ -96,12 +95,6 @@ void MainWindow::OnConnect(wxCommandEvent&)
     {
         // The unit's answer waits until the handshake has gone out.
         IncomingHold hold(*this);
-        // JACK applies the new connection only at its next cycle, and
-        // LinkControl sent before then never reaches the unit; the wait is
-        // bounded by the pause the unit needs anyway.
-        if (m_outputOpen && m_backendWatch)
-            m_backendWatch->WaitUntilConnected(m_outputPortNames.at(static_cast<std::size_t>(m_outputPort)),
-                                               kOutputPortName, vela::kVersionRequestPauseMs);
         SendSysEx(vela::linkControl(vela::kLinkOpen));
         wxMilliSleep(vela::kVersionRequestPauseMs);
         SendSysEx(vela::versionRequest());
