@@ -492,6 +492,24 @@ TEST_F(LinkTest, APortGoneSinceStartUpIsReportedOnceAndNeverMistaken)
         EXPECT_NE(port, name + " In:port");
 }
 
+TEST_F(LinkTest, APortGoneAfterTheListsWereReadFailsToOpenAndIsNeverMistaken)
+{
+    // The instant between CONNECT reading the lists and opening the ports.
+    gui::VirtualPorts other("Other", 1, 1);
+    StartWith();
+    ConnectAndLoad();
+    probe().Click(ID_DISCONNECT);
+    const std::string name = unit().name();
+    unit().Kill();
+    gui::Pump(300);
+
+    dialogs().Expect("Unable to open MIDI Input port: " + name + " Out:port");
+    EXPECT_FALSE(m_window->OpenInputPort());
+    dialogs().Expect("Unable to open MIDI Output port: " + name + " In:port");
+    EXPECT_FALSE(m_window->OpenOutputPort());
+    EXPECT_FALSE(dialogs().pending());
+}
+
 TEST_F(LinkTest, ThePortListsFollowTheSystemWhenTheMenuOpens)
 {
     gui::VirtualPorts other("Other", 1, 1);
@@ -572,6 +590,8 @@ TEST_F(LinkTest, ConnectWorksAfterTheJackServerWasRestarted)
     EXPECT_TRUE(probe().ChoosePorts(name + " Out:port", name + " In:port"));
     ConnectAndLoad();
     EXPECT_TRUE(dialogs().shown().empty());
+    // The window goes while its server runs; the server goes with the test.
+    DestroyWindow();
 }
 
 TEST_F(LinkTest, ConnectAloneFindsTheRestartedJackServer)
@@ -585,4 +605,6 @@ TEST_F(LinkTest, ConnectAloneFindsTheRestartedJackServer)
     // The same port names on the new server: CONNECT reads them again.
     ConnectAndLoad();
     EXPECT_TRUE(dialogs().shown().empty());
+    // The window goes while its server runs; the server goes with the test.
+    DestroyWindow();
 }
