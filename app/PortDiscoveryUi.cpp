@@ -1,8 +1,12 @@
-// MainWindow's MIDI port discovery, run once at the end of construction.
+// MainWindow's MIDI back end and port lists: found at the end of
+// construction, read again when the MIDI menu opens and before CONNECT.
 #include "app/BackendChoice.h"
+#include "app/BackendWatchUi.h"
 #include "app/ConfigFile.h"
 #include "device/MidiErrorsUi.h"
 #include "device/MidiInbox.h"
+#include "device/PortList.h"
+#include "device/PortNamesUi.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"
 
@@ -76,8 +80,14 @@ MidiObjects startBackend(RtMidi::Api api, vela::MidiErrorSink& errors)
 
 } // namespace
 
-void MainWindow::DiscoverPorts()
+void MainWindow::StartMidiBackend()
 {
+    // The input object goes before the callback it was given is set again.
+    m_midiOut.reset();
+    m_midiIn.reset();
+    m_callbackSet = false;
+    m_backendWatch.reset();
+
     std::vector<RtMidi::Api> apis;
     RtMidi::getCompiledApi(apis);
 
@@ -85,6 +95,7 @@ void MainWindow::DiscoverPorts()
     // sides, else the first that starts at all.
     std::vector<MidiObjects> started;
     std::vector<vela::BackendProbe> probes;
+    std::vector<RtMidi::Api> tried;
     for (RtMidi::Api api : apis) {
         MidiObjects objects = startBackend(api, *m_midiErrors);
         vela::BackendProbe probe;
@@ -92,32 +103,99 @@ void MainWindow::DiscoverPorts()
         probe.hasPorts = probe.starts && objects.out->getPortCount() > 0 && objects.in->getPortCount() > 0;
         started.push_back(std::move(objects));
         probes.push_back(probe);
+        tried.push_back(api);
         if (probe.hasPorts)
             break;
     }
     if (const auto chosen = vela::chooseBackend(probes)) {
         m_midiOut = std::move(started[*chosen].out);
         m_midiIn = std::move(started[*chosen].in);
+        m_backendWatch = std::make_unique<vela::BackendWatch>(tried[*chosen]);
     }
     started.clear();
     m_midiErrors->clear();
+}
 
-    m_outputPortCount = m_midiOut ? static_cast<int>(m_midiOut->getPortCount()) : 0;
-    m_inputPortCount = m_midiIn ? static_cast<int>(m_midiIn->getPortCount()) : 0;
-    m_outputPortCount = std::min(m_outputPortCount, kMaxPortItems);
-    m_inputPortCount = std::min(m_inputPortCount, kMaxPortItems);
+void MainWindow::DiscoverPorts()
+{
+    StartMidiBackend();
+    FollowSystemPorts();
+}
 
-    for (int i = 0; i < m_outputPortCount; ++i) {
-        const std::string name = m_midiOut->getPortName(static_cast<unsigned int>(i));
-        m_outputPortNames.push_back(name);
-        m_outputPortMenu->AppendRadioItem(ID_OUTPUT_PORT_BASE + i,
-                                          wxString::Format("%d) %s", i + 1, wxString::FromUTF8(name)));
+namespace {
+
+// The position of the checked radio item of a port submenu, or -1.
+int CheckedItem(const wxMenu* menu, int baseId)
+{
+    for (size_t i = 0; i < menu->GetMenuItemCount(); ++i)
+        if (menu->IsChecked(baseId + static_cast<int>(i)))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Puts the new list into a port submenu, item i as baseId + i, when it
+// differs; checks the followed port either way.
+void ShowPortList(wxMenu* menu, int baseId, const vela::PortListUpdate& update)
+{
+    if (update.changed) {
+        while (menu->GetMenuItemCount() > 0)
+            menu->Destroy(menu->FindItemByPosition(0));
+        for (std::size_t i = 0; i < update.names.size(); ++i)
+            menu->AppendRadioItem(baseId + static_cast<int>(i), wxString::Format("%d) %s", static_cast<int>(i) + 1,
+                                                                                 wxString::FromUTF8(update.names[i])));
     }
-    for (int i = 0; i < m_inputPortCount; ++i) {
-        const std::string name = vela::cutInputPortSuffix(m_midiIn->getPortName(static_cast<unsigned int>(i)), i);
-        m_inputPortNames.push_back(name);
-        m_inputPortMenu->AppendRadioItem(ID_INPUT_PORT_BASE + i,
-                                         wxString::Format("%d) %s", i + 1, wxString::FromUTF8(name)));
-    }
+    if (update.checked >= 0)
+        menu->Check(baseId + update.checked, true);
+}
+
+} // namespace
+
+MainWindow::PortsGone MainWindow::FollowSystemPorts()
+{
+    // MIDI objects made on a JACK server that has stopped never see another
+    // port: make them again, on whichever back end runs now. Never under an
+    // open link, whose ports they hold.
+    if (m_linkState == vela::LinkState::Disconnected && (!m_backendWatch || m_backendWatch->gone()))
+        StartMidiBackend();
+
+    std::vector<std::string> outputs;
+    std::vector<std::string> inputs;
+    if (m_midiOut)
+        outputs = vela::portNamesNow(*m_midiOut, false);
+    if (m_midiIn)
+        inputs = vela::portNamesNow(*m_midiIn, true);
     m_midiErrors->clear();
+
+    const int outputChecked = CheckedItem(m_outputPortMenu, ID_OUTPUT_PORT_BASE);
+    const int inputChecked = CheckedItem(m_inputPortMenu, ID_INPUT_PORT_BASE);
+    const vela::PortListUpdate output =
+        vela::followPorts(m_outputPortNames, outputChecked, std::move(outputs), kMaxPortItems);
+    const vela::PortListUpdate input =
+        vela::followPorts(m_inputPortNames, inputChecked, std::move(inputs), kMaxPortItems);
+
+    PortsGone gone;
+    if (output.checkedGone)
+        gone.output = m_outputPortNames.at(static_cast<std::size_t>(outputChecked));
+    if (input.checkedGone)
+        gone.input = m_inputPortNames.at(static_cast<std::size_t>(inputChecked));
+
+    ShowPortList(m_outputPortMenu, ID_OUTPUT_PORT_BASE, output);
+    ShowPortList(m_inputPortMenu, ID_INPUT_PORT_BASE, input);
+    m_outputPortNames = output.names;
+    m_inputPortNames = input.names;
+    m_outputPortCount = static_cast<int>(m_outputPortNames.size());
+    m_inputPortCount = static_cast<int>(m_inputPortNames.size());
+    // The remembered choices follow their ports too.
+    if (m_outputPort >= 0)
+        m_outputPort = output.checked;
+    if (m_inputPort >= 0)
+        m_inputPort = input.checked;
+    return gone;
+}
+
+void MainWindow::OnMenuOpen(wxMenuEvent& event)
+{
+    event.Skip();
+    if (event.GetMenu() == m_midiMenu)
+        FollowSystemPorts();
 }

@@ -29,7 +29,7 @@ wxString HistoryFolder()
     return data + vela::kConfigFolder + "/history";
 }
 
-MainWindow* LaunchMainWindow()
+MainWindow* LaunchMainWindow(const wxString& startupFile)
 {
     auto* window = new MainWindow(nullptr, wxID_ANY, MainWindow::kTitle, wxDefaultPosition, MainWindow::kSize,
                                   wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
@@ -49,5 +49,9 @@ MainWindow* LaunchMainWindow()
     }
     window->ReadConfig();
     window->SetHistoryFolder(HistoryFolder());
+    // After the checks, so that the questions come in the order of a start
+    // followed by File > Import SysEx.
+    if (!startupFile.empty())
+        window->CallAfter([window, startupFile] { window->ImportSysExFile(startupFile); });
     return window;
 }

@@ -5,9 +5,11 @@
 class MainWindow;
 
 // Builds and shows the main window and runs the start-up checks: the
-// missing-MIDI warning, the settings folder and Config.ini. Returns the
-// window, which owns itself like every top-level window.
-MainWindow* LaunchMainWindow();
+// missing-MIDI warning, the settings folder and Config.ini. Then, once the
+// event loop runs, imports `startupFile` (the file named on the command
+// line) with the questions of File > Import SysEx. Returns the window, which
+// owns itself like every top-level window.
+MainWindow* LaunchMainWindow(const wxString& startupFile = wxEmptyString);
 
 // Where banks are kept before they are replaced: "Qor VELA Editor/history"
 // under the user's data folder ($XDG_DATA_HOME or ~/.local/share on Linux,

@@ -20,6 +20,8 @@ inline constexpr const char* kConfigNotSaved = "Warning! Couldn't save the confi
 inline constexpr const char* kNoPorts = "No MIDI ports available. Impossible to connect to the VELA.";
 inline constexpr const char* kCannotOpenInput = "Unable to open MIDI Input port: %s";
 inline constexpr const char* kCannotOpenOutput = "Unable to open MIDI Output port: %s";
+// Beyond the program's own words: CONNECT finds the checked port gone.
+inline constexpr const char* kPortGone = "The MIDI port %s is no longer there.";
 inline constexpr const char* kConnectionFailed =
     "MIDI connection failed!\n\nPlease make sure that the VELA is turned on and connected.\n"
     "Check your cables and select the proper MIDI ports.";
@@ -70,7 +72,13 @@ inline constexpr const char* kBankQuestion =
     "This file appears to contain a whole bank.\nDo you wish to replace all presets?";
 inline constexpr const char* kChooseSave = "Select the %s file to save";
 inline constexpr const char* kChooseLoad = "Select the file to load";
-inline constexpr const char* kChooserFilter = "System Exclusive (*.SYX)|*.syx|All files (%s)|%s";
+// The visible texts stay; the patterns (%s) suit the toolkit (files/ChooserRules).
+inline constexpr const char* kChooserFilter = "System Exclusive (*.SYX)|%s|All files (*.*)|%s";
+// Beyond the program's own words: what an export wrote where, and the
+// question for a name that got `.syx` added and is taken.
+inline constexpr const char* kSavedBank = "Saved bank to %s";
+inline constexpr const char* kSavedPreset = "Saved preset n. %d to %s";
+inline constexpr const char* kReplaceExisting = "%s already exists.\nDo you want to replace it?";
 
 // Additions of this editor beyond the unit's documented program: the bank
 // history, undo and the marks of what is not written or not in the unit.

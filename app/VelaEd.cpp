@@ -97,6 +97,6 @@ bool VelaEd::OnInit()
     if (!wxApp::OnInit())
         return false;
     UsePlatformConfigLayout();
-    LaunchMainWindow();
+    LaunchMainWindow(m_startupFile);
     return true;
 }

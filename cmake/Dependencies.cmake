@@ -18,3 +18,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 endif()
+
+# JACK's own library, only to notice that the JACK server the MIDI objects
+# were made on has stopped (app/BackendWatchUi.cpp); optional.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(JACK QUIET IMPORTED_TARGET jack)

@@ -6,6 +6,7 @@
 #include "device/LinkRules.h"
 #include "device/MidiErrorsUi.h"
 #include "device/MidiInbox.h"
+#include "device/PortNamesUi.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"
 
@@ -30,17 +31,6 @@ int CheckedPort(const wxMenu* menu, int baseId, int current)
     return current;
 }
 
-template <typename Midi> std::vector<std::string> PortNamesNow(Midi& midi, bool cutSuffix)
-{
-    std::vector<std::string> names;
-    const unsigned int count = midi.getPortCount();
-    for (unsigned int i = 0; i < count; ++i) {
-        std::string name = midi.getPortName(i);
-        names.push_back(cutSuffix ? vela::cutInputPortSuffix(name, static_cast<int>(i)) : name);
-    }
-    return names;
-}
-
 // Opens the checked port under the program's port name, found as the ports
 // are numbered now. With the error callback installed RtMidi reports a
 // failed open there instead of throwing; the catch stays for a back end that
@@ -53,7 +43,7 @@ bool OpenChosenPort(Midi& midi, int checked, const std::string& name, const char
     errors.clear();
     bool opened = false;
     try {
-        const int number = vela::portToOpen(checked, name, PortNamesNow(midi, cutSuffix));
+        const int number = vela::portToOpen(checked, name, vela::portNamesNow(midi, cutSuffix));
         if (number >= 0) {
             midi.openPort(static_cast<unsigned int>(number), portName);
             opened = midi.isPortOpen() && !errors.take();
@@ -70,6 +60,17 @@ bool OpenChosenPort(Midi& midi, int checked, const std::string& name, const char
 
 void MainWindow::OnConnect(wxCommandEvent&)
 {
+    // The lists as the system has them now: a checked port that has gone is
+    // said once, instead of two failed opens and a time-out.
+    const PortsGone gone = FollowSystemPorts();
+    if (!gone.input.empty() || !gone.output.empty()) {
+        const std::string names = gone.input.empty()    ? gone.output
+                                  : gone.output.empty() ? gone.input
+                                                        : gone.input + ", " + gone.output;
+        ShowError(wxString::Format(vela::text::kPortGone, wxString::FromUTF8(names)));
+        return;
+    }
+
     m_inputPort = CheckedPort(m_inputPortMenu, ID_INPUT_PORT_BASE, m_inputPort);
     m_outputPort = CheckedPort(m_outputPortMenu, ID_OUTPUT_PORT_BASE, m_outputPort);
 

@@ -17,6 +17,7 @@ struct FileChooserRequest {
     wxString title;
     wxString filter;
     wxString defaultExtension;
+    wxString defaultName; // the file name suggested for a save
     long flags = 0;
     wxWindow* parent = nullptr;
 };

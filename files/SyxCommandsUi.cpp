@@ -1,13 +1,16 @@
 // MainWindow's .syx import and export, and the file chooser they share.
 #include "app/Texts.h"
 #include "device/IncomingHoldUi.h"
+#include "files/ChooserRules.h"
 #include "files/FileChooserUi.h"
 #include "files/SafeFile.h"
 #include "files/SyxFormat.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"
 
+#include <wx/datetime.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/listbox.h>
 
 namespace {
@@ -38,7 +41,7 @@ const char* ImportRefusal(vela::SyxFile::Status status)
 
 wxString vela::RunFileChooser(const FileChooserRequest& request)
 {
-    return wxFileSelector(request.title, wxEmptyString, wxEmptyString, request.defaultExtension, request.filter,
+    return wxFileSelector(request.title, wxEmptyString, request.defaultName, request.defaultExtension, request.filter,
                           static_cast<int>(request.flags), request.parent);
 }
 
@@ -47,13 +50,19 @@ void MainWindow::SetFileChooser(vela::FileChooser chooser)
     m_fileChooser = std::move(chooser);
 }
 
-bool MainWindow::ChooseSysExFile(bool isBank, bool forSave)
+bool MainWindow::ChooseSysExFile(bool isBank, bool forSave, const wxString& suggestedName)
 {
     vela::FileChooserRequest request;
     request.title = forSave ? wxString::Format(vela::text::kChooseSave, isBank ? "bank" : "preset")
                             : wxString(vela::text::kChooseLoad);
-    request.filter = wxString::Format(vela::text::kChooserFilter, "*.*", "*.*");
+#ifdef __WXGTK__
+    const bool caseSensitivePatterns = true; // GTK's filter patterns, unlike Windows'
+#else
+    const bool caseSensitivePatterns = false;
+#endif
+    request.filter = wxString::FromUTF8(vela::chooserFilter(caseSensitivePatterns));
     request.defaultExtension = m_lastExtension;
+    request.defaultName = suggestedName;
     // Loading takes a typed name of a file that does not exist too, so that
     // the import can say it cannot open it.
     request.flags = forSave ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_CHANGE_DIR | wxFD_PREVIEW);
@@ -62,9 +71,18 @@ bool MainWindow::ChooseSysExFile(bool isBank, bool forSave)
     // Held as a wxString: a path of any length is kept whole. The unit's
     // messages wait while the chooser is open.
     IncomingHold hold(*this);
-    const wxString path = m_fileChooser ? m_fileChooser(request) : vela::RunFileChooser(request);
+    wxString path = m_fileChooser ? m_fileChooser(request) : vela::RunFileChooser(request);
     if (path.empty())
         return false;
+    if (forSave) {
+        // The chooser asked about replacing the name as typed; a name that
+        // only now gets its `.syx` is asked about here.
+        const wxString completed = wxString::FromUTF8(vela::withSyxExtension(path.utf8_string()));
+        if (completed != path && wxFileName::Exists(completed) &&
+            !AskYesNo(wxString::Format(vela::text::kReplaceExisting, completed)))
+            return false;
+        path = completed;
+    }
     m_lastExtension = path.AfterLast('.');
     m_filePath = path;
     return true;
@@ -86,7 +104,11 @@ void MainWindow::OnExportSysEx(wxCommandEvent& event)
         ShowError(vela::text::kSelectPreset);
         return;
     }
-    if (!ChooseSysExFile(wholeBank, true))
+    const wxDateTime today = wxDateTime::Today();
+    const std::string suggested = wholeBank
+                                      ? vela::suggestedBankName(today.GetYear(), today.GetMonth() + 1, today.GetDay())
+                                      : vela::suggestedPresetName(selected, m_bank.record(selected));
+    if (!ChooseSysExFile(wholeBank, true, wxString::FromUTF8(suggested)))
         return;
     // What the choice was made for must still be there.
     if (wholeBank ? !m_bank.full() : !m_bank.holds(selected)) {
@@ -97,15 +119,24 @@ void MainWindow::OnExportSysEx(wxCommandEvent& event)
     // The bank's bytes, not the controls': unsaved edits are not exported.
     const std::vector<std::uint8_t> bytes =
         wholeBank ? vela::bankFile(m_bank) : vela::presetFile(selected, m_bank.record(selected));
-    if (!vela::writeFileSafely(vela::ToFsPath(m_filePath), bytes.data(), bytes.size()))
+    if (!vela::writeFileSafely(vela::ToFsPath(m_filePath), bytes.data(), bytes.size())) {
         ShowError(vela::text::kCouldNotWrite);
+        return;
+    }
+    SetStatus(wholeBank ? wxString::Format(vela::text::kSavedBank, m_filePath)
+                        : wxString::Format(vela::text::kSavedPreset, selected, m_filePath));
 }
 
 void MainWindow::OnImportSysEx(wxCommandEvent&)
 {
     if (!ChooseSysExFile(false, false))
         return;
+    ImportSysExFile(m_filePath);
+}
 
+void MainWindow::ImportSysExFile(const wxString& path)
+{
+    m_filePath = path;
     vela::SyxFile file = vela::readSyxFile(vela::ToFsPath(m_filePath));
     if (const char* refusal = ImportRefusal(file.status)) {
         ShowError(refusal);

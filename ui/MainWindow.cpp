@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "app/BackendWatchUi.h"
 #include "app/Texts.h"
 #include "device/IncomingHoldUi.h"
 #include "device/MidiErrorsUi.h"
@@ -256,14 +257,15 @@ MainWindow::~MainWindow()
 
 void MainWindow::BuildMenus()
 {
+    // Mnemonics and the usual accelerators; the labels read as before.
     m_fileMenu = new wxMenu();
-    m_fileMenu->Append(ID_IMPORT_SYSEX, "Import SysEx");
+    m_fileMenu->Append(ID_IMPORT_SYSEX, "&Import SysEx\tCtrl+O");
     m_exportMenu = new wxMenu();
-    m_exportMenu->Append(ID_EXPORT_PRESET, "Selected Preset");
-    m_exportMenu->Append(ID_EXPORT_BANK, "Whole Bank");
-    m_fileMenu->AppendSubMenu(m_exportMenu, "Export");
+    m_exportMenu->Append(ID_EXPORT_PRESET, "&Selected Preset");
+    m_exportMenu->Append(ID_EXPORT_BANK, "&Whole Bank");
+    m_fileMenu->AppendSubMenu(m_exportMenu, "E&xport");
     m_fileMenu->AppendSeparator();
-    m_fileMenu->Append(ID_QUIT, "Quit");
+    m_fileMenu->Append(ID_QUIT, "&Quit\tCtrl+Q");
 
     // Undo and redo, an addition of this editor, after the File menu.
     m_editMenu = new wxMenu();
@@ -273,17 +275,19 @@ void MainWindow::BuildMenus()
     m_midiMenu = new wxMenu();
     m_inputPortMenu = new wxMenu();
     m_outputPortMenu = new wxMenu();
-    m_midiMenu->Append(ID_INPUT_PORT_MENU, "Input port", m_inputPortMenu);
-    m_midiMenu->Append(ID_OUTPUT_PORT_MENU, "Output port", m_outputPortMenu);
+    m_midiMenu->Append(ID_INPUT_PORT_MENU, "&Input port", m_inputPortMenu);
+    m_midiMenu->Append(ID_OUTPUT_PORT_MENU, "&Output port", m_outputPortMenu);
+    // The port lists follow the system: read again whenever the menu opens.
+    Bind(wxEVT_MENU_OPEN, &MainWindow::OnMenuOpen, this);
 
     m_helpMenu = new wxMenu();
-    m_helpMenu->Append(ID_ABOUT, "About");
+    m_helpMenu->Append(ID_ABOUT, "&About");
 
     auto* menuBar = new wxMenuBar();
-    menuBar->Append(m_fileMenu, "File");
+    menuBar->Append(m_fileMenu, "&File");
     menuBar->Append(m_editMenu, vela::text::kEditMenu);
-    menuBar->Append(m_midiMenu, "MIDI");
-    menuBar->Append(m_helpMenu, "?");
+    menuBar->Append(m_midiMenu, "&MIDI");
+    menuBar->Append(m_helpMenu, "&?");
     SetMenuBar(menuBar);
 }
 

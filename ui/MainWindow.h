@@ -27,6 +27,7 @@ class wxComboBox;
 class wxGauge;
 class wxListBox;
 class wxMenu;
+class wxMenuEvent;
 class wxSlider;
 class wxStaticBitmap;
 class wxStaticText;
@@ -34,6 +35,7 @@ class wxTextCtrl;
 class wxThreadEvent;
 
 namespace vela {
+class BackendWatch;
 class MidiInbox;
 class MidiErrorSink;
 } // namespace vela
@@ -80,7 +82,11 @@ public:
     void ApplyEffect(int effect, bool announce);
 
     // .syx files (files/).
-    bool ChooseSysExFile(bool isBank, bool forSave);
+    // `suggestedName`: the file name the chooser offers for a save.
+    bool ChooseSysExFile(bool isBank, bool forSave, const wxString& suggestedName = wxEmptyString);
+    // Imports this file with the questions of File > Import SysEx, without
+    // the chooser (the file named on the command line).
+    void ImportSysExFile(const wxString& path);
     // Puts another file chooser in place of the toolkit's (tests); an empty
     // one restores the toolkit's.
     void SetFileChooser(vela::FileChooser chooser);
@@ -107,6 +113,16 @@ private:
     void PlaceFixedControls();
     void FillChoicesFromCatalogue();
     void DiscoverPorts();
+    // Makes the MIDI objects on the first back end that works (again).
+    void StartMidiBackend();
+    // Reads the port lists again and shows them, keeping the checked ports by
+    // name; says which checked port is no longer there (empty: still there).
+    struct PortsGone {
+        std::string input;
+        std::string output;
+    };
+    PortsGone FollowSystemPorts();
+    void OnMenuOpen(wxMenuEvent& event);
     void SetStatus(const wxString& text);
 
     // Handlers, routed by the static event table.
@@ -173,6 +189,7 @@ private:
     wxString m_configPath;
     std::unique_ptr<RtMidiOut> m_midiOut;
     std::unique_ptr<RtMidiIn> m_midiIn;
+    std::unique_ptr<vela::BackendWatch> m_backendWatch; // whether their back end still runs
     int m_outputPortCount = 0;
     int m_inputPortCount = 0;
     std::vector<std::string> m_outputPortNames;

@@ -6,6 +6,7 @@
 #include "files/SyxFormat.h"
 #include "ui/Ids.h"
 
+#include <wx/datetime.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/slider.h>
@@ -104,8 +105,11 @@ TEST_F(FilesTest, TheChooserIsAskedWithItsTitlesFilterAndFlags)
     EXPECT_EQ(calls[0].title, "Select the bank file to save");
     EXPECT_EQ(calls[1].title, "Select the preset file to save");
     EXPECT_EQ(calls[2].title, "Select the file to load");
+    // The visible texts as ever; GTK matches patterns case-sensitively, so
+    // `.syx` is listed in every letter case and "All files" is `*`.
     for (const auto& call : calls)
-        EXPECT_EQ(call.filter, "System Exclusive (*.SYX)|*.syx|All files (*.*)|*.*");
+        EXPECT_EQ(call.filter, "System Exclusive (*.SYX)|*.syx;*.syX;*.sYx;*.sYX;*.Syx;*.SyX;*.SYx;*.SYX|"
+                               "All files (*.*)|*");
     EXPECT_EQ(calls[0].flags, 6);
     EXPECT_EQ(calls[0].flags, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     EXPECT_EQ(calls[2].flags, 0x181);
@@ -335,4 +339,83 @@ TEST_F(FilesTest, CancellingEitherChooserChangesNothing)
     probe().Menu(ID_IMPORT_SYSEX);
     EXPECT_EQ(probe().bank().records(), before);
     EXPECT_EQ(probe().filePath(), "");
+}
+
+TEST_F(FilesTest, TheChooserSuggestsANameForEachExport)
+{
+    Fill(32);
+    probe().SelectLine(7);
+    Export(ID_EXPORT_PRESET, PathOf("seven.syx"));
+    Export(ID_EXPORT_BANK, PathOf("bank.syx"));
+    dialogs().ExpectNo(kReplaceBank);
+    Import(PathOf("bank.syx"));
+
+    const auto& calls = m_chooser.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].defaultName, "Mono Drum.syx");
+    EXPECT_EQ(calls[1].defaultName, wxDateTime::Today().Format("VELA bank %Y-%m-%d.syx"));
+    EXPECT_EQ(calls[2].defaultName, "");
+}
+
+TEST_F(FilesTest, ASaveWithoutAnExtensionGetsSyx)
+{
+    Fill(32);
+    Export(ID_EXPORT_BANK, PathOf("mybank"));
+    EXPECT_FALSE(std::filesystem::exists(folder() / "mybank"));
+    EXPECT_EQ(ReadAll(folder() / "mybank.syx"), vela::bankFile(vela::sim::factoryBank()));
+    EXPECT_EQ(probe().filePath(), PathOf("mybank.syx"));
+
+    // A name with an extension of its own keeps it.
+    Export(ID_EXPORT_BANK, PathOf("mybank.bin"));
+    EXPECT_EQ(ReadAll(folder() / "mybank.bin").size(), 2240u);
+}
+
+TEST_F(FilesTest, ACompletedNameThatIsTakenIsAskedAbout)
+{
+    Fill(32);
+    const std::vector<std::uint8_t> old(70, 0x42);
+    WriteAll(folder() / "taken.syx", old);
+    const wxString question = PathOf("taken.syx") + " already exists.\nDo you want to replace it?";
+
+    dialogs().ExpectNo(question);
+    Export(ID_EXPORT_BANK, PathOf("taken"));
+    EXPECT_EQ(ReadAll(folder() / "taken.syx"), old);
+    EXPECT_FALSE(std::filesystem::exists(folder() / "taken"));
+
+    dialogs().ExpectYes(question);
+    Export(ID_EXPORT_BANK, PathOf("taken"));
+    EXPECT_EQ(ReadAll(folder() / "taken.syx").size(), 2240u);
+}
+
+TEST_F(FilesTest, TheStatusLineSaysWhatWasWrittenWhere)
+{
+    Fill(32);
+    probe().SelectLine(7);
+    Export(ID_EXPORT_PRESET, PathOf("seven"));
+    EXPECT_EQ(probe().status(), "Saved preset n. 7 to " + PathOf("seven.syx"));
+    Export(ID_EXPORT_BANK, PathOf("bank.syx"));
+    EXPECT_EQ(probe().status(), "Saved bank to " + PathOf("bank.syx"));
+
+    // A failed write says nothing of the kind.
+    std::filesystem::create_directory(folder() / "taken.syx");
+    dialogs().Expect(kCouldNotWrite);
+    Export(ID_EXPORT_BANK, PathOf("taken.syx"));
+    EXPECT_EQ(probe().status(), "Saved bank to " + PathOf("bank.syx"));
+}
+
+TEST_F(FilesTest, AFileNamedWithoutTheChooserIsImportedWithTheSameQuestions)
+{
+    Fill(32);
+    WriteAll(folder() / "other.syx", vela::bankFile(OtherBank()));
+    dialogs().ExpectNo(kReplaceBank);
+    m_window->ImportSysExFile(PathOf("other.syx"));
+    EXPECT_EQ(probe().bank().records(), vela::sim::factoryBank().records());
+    dialogs().ExpectYes(kReplaceBank);
+    m_window->ImportSysExFile(PathOf("other.syx"));
+    EXPECT_EQ(probe().bank().records(), OtherBank().records());
+    EXPECT_EQ(probe().filePath(), PathOf("other.syx"));
+
+    dialogs().Expect("Unable to open file!");
+    m_window->ImportSysExFile(PathOf("missing.syx"));
+    EXPECT_TRUE(m_chooser.calls().empty());
 }

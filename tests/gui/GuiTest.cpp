@@ -121,7 +121,8 @@ void ScriptedChooser::AttachTo(MainWindow* window)
 {
     m_window = window;
     window->SetFileChooser([this](const vela::FileChooserRequest& request) {
-        m_calls.push_back({request.title, request.filter, request.defaultExtension, request.flags});
+        m_calls.push_back(
+            {request.title, request.filter, request.defaultExtension, request.defaultName, request.flags});
         if (m_answers.empty()) {
             ADD_FAILURE() << "unexpected file chooser: " << request.title;
             return wxString();
@@ -253,6 +254,17 @@ PrivateJackServer::PrivateJackServer()
     m_name = "vela-private-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
     const char* previous = std::getenv("JACK_DEFAULT_SERVER");
     m_previous = previous ? previous : "";
+    Start();
+}
+
+void PrivateJackServer::Restart()
+{
+    Kill();
+    Start();
+}
+
+void PrivateJackServer::Start()
+{
     m_pid = rig::StartChild({"jackd", "-n", m_name, "--realtime", "-d", "dummy", "-r", "48000", "-p", "512"});
     const std::string probe = "jack_lsp -s " + m_name + " >/dev/null 2>&1";
     EXPECT_TRUE(WaitFor(

@@ -74,6 +74,7 @@ struct ChooserCall {
     wxString title;
     wxString filter;
     wxString defaultExtension;
+    wxString defaultName;
     long flags = 0;
 };
 class ScriptedChooser {
@@ -146,9 +147,12 @@ public:
     PrivateJackServer();
     ~PrivateJackServer();
     void Kill();
+    // Starts it again under the same name, as a user restarts the server.
+    void Restart();
     const std::string& name() const { return m_name; }
 
 private:
+    void Start();
     std::string m_name;
     std::string m_previous;
     int m_pid = -1;

@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -465,7 +466,7 @@ TEST_F(LinkTest, ABankFromTheUnitGoesToAFileByteForByte)
     EXPECT_EQ(bytes, vela::bankFile(vela::sim::factoryBank()));
 }
 
-TEST_F(LinkTest, APortGoneSinceStartUpIsReportedAndNeverMistaken)
+TEST_F(LinkTest, APortGoneSinceStartUpIsReportedOnceAndNeverMistaken)
 {
     gui::VirtualPorts other("Other", 1, 1); // a port that could take the unit's number
     StartWith();
@@ -473,14 +474,137 @@ TEST_F(LinkTest, APortGoneSinceStartUpIsReportedAndNeverMistaken)
     unit().Kill();
     gui::Pump(300);
 
-    dialogs().Expect("Unable to open MIDI Input port: " + name + " Out:port");
-    dialogs().Expect("Unable to open MIDI Output port: " + name + " In:port");
-    dialogs().Expect(kTimeOut);
+    // Both checked ports are gone: one box names them, nothing is opened
+    // and no time-out follows.
+    dialogs().Expect("The MIDI port " + name + " Out:port, " + name + " In:port is no longer there.");
     probe().Click(ID_CONNECT);
     EXPECT_FALSE(probe().inputOpen());
     EXPECT_FALSE(probe().outputOpen());
-    ASSERT_TRUE(gui::WaitFor(
-        "the expected message boxes", [] { return !dialogs().pending(); }, 3000));
+    EXPECT_FALSE(probe().timerRunning());
+    gui::Pump(1300);
+    EXPECT_FALSE(dialogs().pending());
     EXPECT_FALSE(probe().connected());
     EXPECT_TRUE(probe().button(ID_CONNECT)->IsEnabled());
+    // The lists no longer offer the unit's ports.
+    for (const std::string& port : probe().inputNames())
+        EXPECT_NE(port, name + " Out:port");
+    for (const std::string& port : probe().outputNames())
+        EXPECT_NE(port, name + " In:port");
+}
+
+TEST_F(LinkTest, APortGoneAfterTheListsWereReadFailsToOpenAndIsNeverMistaken)
+{
+    // The instant between CONNECT reading the lists and opening the ports.
+    gui::VirtualPorts other("Other", 1, 1);
+    StartWith();
+    ConnectAndLoad();
+    probe().Click(ID_DISCONNECT);
+    const std::string name = unit().name();
+    unit().Kill();
+    gui::Pump(300);
+
+    dialogs().Expect("Unable to open MIDI Input port: " + name + " Out:port");
+    EXPECT_FALSE(m_window->OpenInputPort());
+    dialogs().Expect("Unable to open MIDI Output port: " + name + " In:port");
+    EXPECT_FALSE(m_window->OpenOutputPort());
+    EXPECT_FALSE(dialogs().pending());
+}
+
+TEST_F(LinkTest, ThePortListsFollowTheSystemWhenTheMenuOpens)
+{
+    gui::VirtualPorts other("Other", 1, 1);
+    StartWith();
+    const std::string oldName = unit().name();
+    m_unit.reset(); // stopped; a unit under another name comes up
+    m_unit = std::make_unique<gui::SimulatedUnit>(std::vector<std::string>{}, oldName + "-b");
+
+    probe().OpenMidiMenu();
+    const auto& inputs = probe().inputNames();
+    EXPECT_EQ(std::count(inputs.begin(), inputs.end(), oldName + " Out:port"), 0);
+    EXPECT_EQ(std::count(inputs.begin(), inputs.end(), oldName + "-b Out:port"), 1);
+    ASSERT_EQ(probe().inputMenu()->GetMenuItemCount(), inputs.size());
+    ASSERT_EQ(probe().outputMenu()->GetMenuItemCount(), probe().outputNames().size());
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        EXPECT_EQ(probe().inputMenu()->FindItemByPosition(i)->GetId(), ID_INPUT_PORT_BASE + static_cast<int>(i));
+        EXPECT_EQ(probe().inputMenu()->FindItemByPosition(i)->GetItemLabelText(),
+                  wxString::Format("%d) %s", static_cast<int>(i) + 1, inputs[i]));
+    }
+
+    // The new unit is chosen from the new lists and connects.
+    EXPECT_TRUE(probe().ChoosePorts(unit().name() + " Out:port", unit().name() + " In:port"));
+    ConnectAndLoad();
+    EXPECT_TRUE(dialogs().shown().empty());
+}
+
+TEST_F(LinkTest, TheCheckedPortIsKeptByNameWhenOthersComeAndGo)
+{
+    StartWith();
+    const std::size_t before = probe().inputNames().size();
+    {
+        // Ports that come before the unit's in the list, and go again.
+        gui::VirtualPorts earlier("AAA", 2, 2);
+        probe().OpenMidiMenu();
+        ASSERT_EQ(probe().inputNames().size(), before + 2);
+        const wxMenuItem* checked = nullptr;
+        for (std::size_t i = 0; i < probe().inputMenu()->GetMenuItemCount(); ++i)
+            if (probe().inputMenu()->FindItemByPosition(i)->IsChecked())
+                checked = probe().inputMenu()->FindItemByPosition(i);
+        ASSERT_NE(checked, nullptr);
+        EXPECT_TRUE(checked->GetItemLabelText().EndsWith(unit().name() + " Out:port"));
+    }
+    gui::Pump(100);
+    ConnectAndLoad();
+}
+
+TEST_F(LinkTest, TheFirstMessageOfEveryConnectIsLinkControl)
+{
+    StartWith();
+    constexpr int kCycles = 30;
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        ConnectAndLoad();
+        probe().Click(ID_DISCONNECT);
+        ASSERT_TRUE(unit().WaitForReceived(static_cast<std::size_t>(4 * (cycle + 1))));
+    }
+    // Each connect: LinkControl 1, VersionRequest, BankRequest, LinkControl 0.
+    const auto received = unit().receivedMessages();
+    ASSERT_EQ(received.size(), static_cast<std::size_t>(4 * kCycles));
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        EXPECT_EQ(received[static_cast<std::size_t>(4 * cycle)], kLinkOpen) << "connect " << cycle;
+        EXPECT_EQ(received[static_cast<std::size_t>(4 * cycle + 1)], kVersionRequest) << "connect " << cycle;
+    }
+}
+
+TEST_F(LinkTest, ConnectWorksAfterTheJackServerWasRestarted)
+{
+    gui::PrivateJackServer server;
+    StartWith();
+    const std::string name = unit().name();
+    ConnectAndLoad();
+    probe().Click(ID_DISCONNECT);
+
+    m_unit->Kill();
+    server.Restart();
+    m_unit = std::make_unique<gui::SimulatedUnit>(std::vector<std::string>{}, name);
+
+    probe().OpenMidiMenu();
+    EXPECT_TRUE(probe().ChoosePorts(name + " Out:port", name + " In:port"));
+    ConnectAndLoad();
+    EXPECT_TRUE(dialogs().shown().empty());
+    // The window goes while its server runs; the server goes with the test.
+    DestroyWindow();
+}
+
+TEST_F(LinkTest, ConnectAloneFindsTheRestartedJackServer)
+{
+    gui::PrivateJackServer server;
+    StartWith();
+    const std::string name = unit().name();
+    m_unit->Kill();
+    server.Restart();
+    m_unit = std::make_unique<gui::SimulatedUnit>(std::vector<std::string>{}, name);
+    // The same port names on the new server: CONNECT reads them again.
+    ConnectAndLoad();
+    EXPECT_TRUE(dialogs().shown().empty());
+    // The window goes while its server runs; the server goes with the test.
+    DestroyWindow();
 }

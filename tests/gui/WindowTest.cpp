@@ -3,6 +3,7 @@
 #include "GuiTest.h"
 
 #include "app/StartupUi.h"
+#include "files/SyxFormat.h"
 #include "ui/Ids.h"
 
 #include <wx/app.h>
@@ -75,10 +76,10 @@ protected:
         std::ofstream(dir / "Config.ini", std::ios::binary) << text;
     }
 
-    MainWindow* Launch()
+    MainWindow* Launch(const wxString& startupFile = wxEmptyString)
     {
         setenv("XDG_CONFIG_HOME", folder().c_str(), 1);
-        m_window = LaunchMainWindow();
+        m_window = LaunchMainWindow(startupFile);
         m_probe = std::make_unique<MainWindowProbe>(m_window);
         gui::Pump(20);
         return m_window;
@@ -266,6 +267,68 @@ TEST_F(ShellTest, MenusHaveTheirTextsAndIdentifiers)
     ASSERT_EQ(help->GetMenuItemCount(), 1u);
     EXPECT_EQ(help->FindItemByPosition(0)->GetId(), ID_ABOUT);
     EXPECT_EQ(ItemText(help, 0), "About");
+}
+
+TEST_F(ShellTest, MenusHaveMnemonicsAndTheUsualAccelerators)
+{
+    MakeWindow();
+    wxMenuBar* bar = m_window->GetMenuBar();
+    EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&MIDI");
+    EXPECT_EQ(bar->GetMenuLabel(2), "&?");
+    const struct {
+        int id;
+        const char* label;
+    } items[] = {{ID_IMPORT_SYSEX, "&Import SysEx\tCtrl+O"},
+                 {ID_EXPORT_PRESET, "&Selected Preset"},
+                 {ID_EXPORT_BANK, "&Whole Bank"},
+                 {ID_QUIT, "&Quit\tCtrl+Q"},
+                 {ID_INPUT_PORT_MENU, "&Input port"},
+                 {ID_OUTPUT_PORT_MENU, "&Output port"},
+                 {ID_ABOUT, "&About"}};
+    for (const auto& item : items)
+        EXPECT_EQ(bar->GetLabel(item.id), item.label) << item.id;
+    wxMenu* file = bar->GetMenu(0);
+    EXPECT_EQ(file->FindItemByPosition(1)->GetItemLabel(), "E&xport");
+
+    // The accelerators reach their handlers: Ctrl+O opens the chooser.
+    gui::ScriptedChooser chooser(m_window);
+    chooser.Answer("");
+    wxAcceleratorEntry* open = file->FindItem(ID_IMPORT_SYSEX)->GetAccel();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->GetFlags(), wxACCEL_CTRL);
+    EXPECT_EQ(open->GetKeyCode(), 'O');
+    delete open;
+    wxAcceleratorEntry* quit = file->FindItem(ID_QUIT)->GetAccel();
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->GetFlags(), wxACCEL_CTRL);
+    EXPECT_EQ(quit->GetKeyCode(), 'Q');
+    delete quit;
+    wxUIActionSimulator keys;
+    m_window->Raise();
+    m_window->SetFocus();
+    gui::Pump(50);
+    keys.Char('o', wxMOD_CONTROL);
+    EXPECT_TRUE(gui::WaitFor(
+        "the chooser opened by Ctrl+O", [&] { return chooser.calls().size() == 1; }, 2000));
+}
+
+TEST_F(ShellTest, AFileNamedAtStartUpIsImportedAfterTheChecks)
+{
+    ASSERT_TRUE(gui::JackAvailable());
+    gui::VirtualPorts ports("Cfg", 1, 1);
+    const auto path = folder() / "start.syx";
+    {
+        vela::PresetBank bank;
+        for (int slot = 0; slot < 32; ++slot)
+            bank.store(slot, vela::Preset::initial());
+        const auto bytes = vela::bankFile(bank);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Launch(wxString(path.string()));
+    ASSERT_TRUE(gui::WaitFor("the bank of the file named at start-up", [&] { return probe().bank().count() == 32; }));
+    EXPECT_EQ(probe().filePath(), wxString(path.string()));
 }
 
 TEST_F(ShellTest, ChoicesListTheCatalogueInOrder)

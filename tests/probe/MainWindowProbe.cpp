@@ -58,6 +58,13 @@ void MainWindowProbe::Menu(int menuId)
     w->ProcessWindowEvent(event);
 }
 
+void MainWindowProbe::OpenMidiMenu()
+{
+    wxMenuEvent event(wxEVT_MENU_OPEN, 0, w->m_midiMenu);
+    event.SetEventObject(w);
+    w->ProcessWindowEvent(event);
+}
+
 namespace {
 
 // Sets a control as the user would and raises the event the user's change

@@ -56,6 +56,8 @@ public:
     // Raises the event a user's action would raise, through the routing table.
     void Click(int buttonId);
     void Menu(int menuId);
+    // Opens the MIDI menu as the user does (its port lists are read again).
+    void OpenMidiMenu();
     void SelectLine(int line);
     void PickEffect(int effect);
     void PickSetting(int k, int option);
