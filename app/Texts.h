@@ -90,7 +90,7 @@ inline constexpr const char* kQuitWithEdits = "The preset n. %d: %s has changes 
 inline constexpr const char* kEditMenu = "&Edit";
 inline constexpr const char* kUndo = "&Undo\tCtrl+Z";
 inline constexpr const char* kRedo = "&Redo\tCtrl+Shift+Z";
-inline constexpr const char* kRestoreHistory = "Restore from History...";
+inline constexpr const char* kRestoreHistory = "Restore Bank from &History...";
 inline constexpr const char* kStepName = "Preset Name";
 
 } // namespace vela::text

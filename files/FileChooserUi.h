@@ -17,7 +17,8 @@ struct FileChooserRequest {
     wxString title;
     wxString filter;
     wxString defaultExtension;
-    wxString defaultName; // the file name suggested for a save
+    wxString defaultName;   // the file name suggested for a save
+    wxString defaultFolder; // where the chooser starts; empty: where it was last
     long flags = 0;
     wxWindow* parent = nullptr;
 };

@@ -41,8 +41,8 @@ const char* ImportRefusal(vela::SyxFile::Status status)
 
 wxString vela::RunFileChooser(const FileChooserRequest& request)
 {
-    return wxFileSelector(request.title, wxEmptyString, request.defaultName, request.defaultExtension, request.filter,
-                          static_cast<int>(request.flags), request.parent);
+    return wxFileSelector(request.title, request.defaultFolder, request.defaultName, request.defaultExtension,
+                          request.filter, static_cast<int>(request.flags), request.parent);
 }
 
 void MainWindow::SetFileChooser(vela::FileChooser chooser)
@@ -50,7 +50,7 @@ void MainWindow::SetFileChooser(vela::FileChooser chooser)
     m_fileChooser = std::move(chooser);
 }
 
-bool MainWindow::ChooseSysExFile(bool isBank, bool forSave, const wxString& suggestedName)
+bool MainWindow::ChooseSysExFile(bool isBank, bool forSave, const wxString& suggestedName, const wxString& startFolder)
 {
     vela::FileChooserRequest request;
     request.title = forSave ? wxString::Format(vela::text::kChooseSave, isBank ? "bank" : "preset")
@@ -63,6 +63,7 @@ bool MainWindow::ChooseSysExFile(bool isBank, bool forSave, const wxString& sugg
     request.filter = wxString::FromUTF8(vela::chooserFilter(caseSensitivePatterns));
     request.defaultExtension = m_lastExtension;
     request.defaultName = suggestedName;
+    request.defaultFolder = startFolder;
     // Loading takes a typed name of a file that does not exist too, so that
     // the import can say it cannot open it.
     request.flags = forSave ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_CHANGE_DIR | wxFD_PREVIEW);
@@ -130,6 +131,16 @@ void MainWindow::OnExportSysEx(wxCommandEvent& event)
 void MainWindow::OnImportSysEx(wxCommandEvent&)
 {
     if (!ChooseSysExFile(false, false))
+        return;
+    ImportSysExFile(m_filePath);
+}
+
+void MainWindow::OnRestoreFromHistory(wxCommandEvent&)
+{
+    // A bank from the history comes back through the import the user knows.
+    if (!m_history)
+        return;
+    if (!ChooseSysExFile(false, false, wxEmptyString, wxString(m_history->folder().string())))
         return;
     ImportSysExFile(m_filePath);
 }

@@ -11,6 +11,7 @@ enum {
     ID_EXPORT_PRESET = 2002,
     ID_EXPORT_BANK = 2003,
     ID_QUIT = 2004,
+    ID_RESTORE_HISTORY = 2005, // an addition: the bank history
     ID_INPUT_PORT_BASE = 2100,
     ID_OUTPUT_PORT_BASE = 2200,
     ID_INPUT_PORT_MENU = 2300,

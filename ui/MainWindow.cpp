@@ -239,6 +239,7 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, c
     Bind(wxEVT_THREAD, &MainWindow::OnIncomingMessages, this, kIncomingWakeId);
     Bind(wxEVT_MENU, &MainWindow::OnUndo, this, wxID_UNDO);
     Bind(wxEVT_MENU, &MainWindow::OnRedo, this, wxID_REDO);
+    Bind(wxEVT_MENU, &MainWindow::OnRestoreFromHistory, this, ID_RESTORE_HISTORY);
     Bind(wxEVT_CLOSE_WINDOW, &MainWindow::OnCloseWindow, this);
     m_presetName->Bind(wxEVT_TEXT, &MainWindow::OnNameTyped, this);
     m_lastState = CaptureState();
@@ -271,6 +272,8 @@ void MainWindow::BuildMenus()
     m_editMenu = new wxMenu();
     m_editMenu->Append(wxID_UNDO, vela::text::kUndo);
     m_editMenu->Append(wxID_REDO, vela::text::kRedo);
+    m_editMenu->AppendSeparator();
+    m_editMenu->Append(ID_RESTORE_HISTORY, vela::text::kRestoreHistory);
 
     m_midiMenu = new wxMenu();
     m_inputPortMenu = new wxMenu();

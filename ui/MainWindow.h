@@ -83,7 +83,8 @@ public:
 
     // .syx files (files/).
     // `suggestedName`: the file name the chooser offers for a save.
-    bool ChooseSysExFile(bool isBank, bool forSave, const wxString& suggestedName = wxEmptyString);
+    bool ChooseSysExFile(bool isBank, bool forSave, const wxString& suggestedName = wxEmptyString,
+                         const wxString& startFolder = wxEmptyString);
     // Imports this file with the questions of File > Import SysEx, without
     // the chooser (the file named on the command line).
     void ImportSysExFile(const wxString& path);
@@ -181,6 +182,7 @@ private:
     bool ConfirmLosingEdits();
     void FollowScreen();
     void OnUndo(wxCommandEvent& event);
+    void OnRestoreFromHistory(wxCommandEvent& event);
     void OnRedo(wxCommandEvent& event);
     void OnNameTyped(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);

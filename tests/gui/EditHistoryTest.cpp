@@ -175,6 +175,28 @@ TEST_F(EditHistoryTest, QuittingWithEditsNotWrittenAsksOnce)
     m_probe.reset();
 }
 
+TEST_F(EditHistoryTest, ABankComesBackFromTheHistoryThroughTheImport)
+{
+    Fill();
+    const std::filesystem::path other = folder() / "other.syx";
+    const auto bytes = vela::bankFile(OtherBank());
+    std::ofstream(other, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    dialogs().ExpectYes(vela::text::kBankQuestion);
+    m_chooser.Answer(wxString(other.string()));
+    probe().Menu(ID_IMPORT_SYSEX);
+    const auto kept = HistoryFiles();
+    ASSERT_EQ(kept.size(), 1u);
+
+    // Restore: the chooser opens in the history folder; the import asks as
+    // usual and puts the factory bank back.
+    dialogs().ExpectYes(vela::text::kBankQuestion);
+    m_chooser.Answer(wxString(kept[0].string()));
+    probe().Menu(ID_RESTORE_HISTORY);
+    ASSERT_FALSE(m_chooser.calls().empty());
+    EXPECT_EQ(m_chooser.calls().back().defaultFolder, wxString((folder() / "history").string()));
+    EXPECT_EQ(probe().bank().records(), vela::sim::factoryBank().records());
+}
+
 TEST_F(EditHistoryTest, ABankImportKeepsTheBankItReplaces)
 {
     Fill();

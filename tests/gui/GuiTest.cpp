@@ -121,8 +121,8 @@ void ScriptedChooser::AttachTo(MainWindow* window)
 {
     m_window = window;
     window->SetFileChooser([this](const vela::FileChooserRequest& request) {
-        m_calls.push_back(
-            {request.title, request.filter, request.defaultExtension, request.defaultName, request.flags});
+        m_calls.push_back({request.title, request.filter, request.defaultExtension, request.defaultName,
+                           request.defaultFolder, request.flags});
         if (m_answers.empty()) {
             ADD_FAILURE() << "unexpected file chooser: " << request.title;
             return wxString();

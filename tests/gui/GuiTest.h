@@ -75,6 +75,7 @@ struct ChooserCall {
     wxString filter;
     wxString defaultExtension;
     wxString defaultName;
+    wxString defaultFolder;
     long flags = 0;
 };
 class ScriptedChooser {
