@@ -1,7 +1,13 @@
 // The toolkit's floor: a bare frame with the same number and kinds of
 // controls as the editor's window, its menu bar and status bar, and nothing
-// else (no pictures decoded, no MIDI, no settings).
+// else (no pictures decoded, no settings). With --midi it also opens the
+// MIDI objects the editor opens, the way the editor finds them (each
+// compiled back end in turn, an output then an input object, the first
+// with ports kept); with --unit it then opens one input and one output on
+// the simulated unit, and drops whatever arrives.
 #include "StartupProbe.h"
+
+#include <RtMidi.h>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -20,10 +26,66 @@
 #include <wx/textctrl.h>
 #include <wx/wrapsizer.h>
 
+#include <memory>
+
+namespace {
+
+void DropMessage(double, std::vector<unsigned char>*, void*) {}
+void IgnoreError(RtMidiError::Type, const std::string&, void*) {}
+
+struct Midi {
+    std::unique_ptr<RtMidiOut> out;
+    std::unique_ptr<RtMidiIn> in;
+
+    void Discover()
+    {
+        std::vector<RtMidi::Api> apis;
+        RtMidi::getCompiledApi(apis);
+        for (RtMidi::Api api : apis) {
+            try {
+                // The editor's client names and input queue size.
+                out = std::make_unique<RtMidiOut>(api, "RtMidi Output Client");
+                out->setErrorCallback(&IgnoreError);
+                in = std::make_unique<RtMidiIn>(api, "RtMidi Input Client", 100);
+                in->setErrorCallback(&IgnoreError);
+            } catch (const RtMidiError&) {
+                out.reset();
+                in.reset();
+                continue;
+            }
+            if (out->getPortCount() > 0 && in->getPortCount() > 0)
+                return;
+        }
+    }
+
+    template <typename Object> static bool Open(Object* midi, const std::string& wanted, const char* portName)
+    {
+        if (!midi)
+            return false;
+        for (unsigned int i = 0; i < midi->getPortCount(); ++i)
+            if (midi->getPortName(i).rfind(wanted, 0) == 0) {
+                midi->openPort(i, portName);
+                return midi->isPortOpen();
+            }
+        return false;
+    }
+
+    void Connect(const std::string& unit)
+    {
+        if (!Open(in.get(), unit + " Out:port", "RtMidi Input") || !Open(out.get(), unit + " In:port", "RtMidi Output"))
+            ProbeFail("the floor found no ports of " + unit);
+        in->ignoreTypes(false, false, false);
+        in->setCallback(&DropMessage);
+    }
+};
+
+} // namespace
+
 class BaselineApp : public wxApp {
 public:
     bool OnInit() override
     {
+        const ProbeOptions options = ProbeOptions::Parse(argc, argv);
         auto* frame = new wxFrame(nullptr, wxID_ANY, "baseline", wxDefaultPosition, wxSize(970, 520));
         frame->CreateStatusBar(1);
         auto* menus = new wxMenuBar();
@@ -55,7 +117,8 @@ public:
         add(new wxStaticText(frame, wxID_ANY, ""));
         add(new wxStaticLine(frame));
         add(new wxStaticLine(frame));
-        add(new wxListBox(frame, wxID_ANY, wxDefaultPosition, wxSize(150, 310), 0, nullptr, wxLB_ALWAYS_SB));
+        m_list = new wxListBox(frame, wxID_ANY, wxDefaultPosition, wxSize(150, 310), 0, nullptr, wxLB_ALWAYS_SB);
+        add(m_list);
         for (int i = 0; i < 2; ++i)
             add(new wxCheckBox(frame, wxID_ANY, "Check"));
         add(new wxComboBox(frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY));
@@ -71,9 +134,32 @@ public:
         add(new wxHyperlinkCtrl(frame, wxID_ANY, "Link", "https://qor.example/"));
         frame->SetSizer(box);
         frame->Show();
-        Bind(wxEVT_IDLE, [](wxIdleEvent&) { ReportIdleAndQuit(); });
+        if (options.midi)
+            m_midi.Discover();
+        const std::string unit = options.unit;
+        // Connected, the list shows a bank's 32 lines as the editor's does.
+        m_run = std::make_unique<ProbeRun>(
+            options,
+            [this, unit] {
+                m_midi.Connect(unit);
+                for (int slot = 0; slot < 32; ++slot)
+                    m_list->Append(wxString::Format("Preset %02d   ", slot));
+            },
+            [] { return true; });
+        Bind(wxEVT_IDLE, [this](wxIdleEvent&) { m_run->Idle(); });
         return true;
     }
+
+    int OnExit() override
+    {
+        m_run.reset();
+        return wxApp::OnExit();
+    }
+
+private:
+    Midi m_midi;
+    wxListBox* m_list = nullptr;
+    std::unique_ptr<ProbeRun> m_run;
 };
 
 wxIMPLEMENT_APP(BaselineApp);

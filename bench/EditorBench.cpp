@@ -4,6 +4,7 @@
 #include "../tests/rig/ChildProcess.h"
 #include "../tests/rig/UnitLog.h"
 #include "MainWindowProbe.h"
+#include "device/LinkRules.h"
 #include "model/Catalogue.h"
 #include "ui/Ids.h"
 #include "ui/MainWindow.h"
@@ -34,6 +35,7 @@
 #include <sstream>
 #include <thread>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -58,14 +60,33 @@ double ThreadCpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-long ResidentKb()
+long StatusKb(const std::string& key)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(key.size()));
     return -1;
+}
+
+// Bytes the program holds from the allocator: grows with a leak, not with
+// pages the allocator keeps after they were freed.
+long HeapInUseKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
+// A row that cannot be measured ends the run with a message, never a blank.
+void Require(bool condition, const std::string& what)
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+    std::printf("failed %s\n", what.c_str());
+    std::fflush(stdout);
+    std::_Exit(1);
 }
 
 double Percentile(std::vector<double> values, double p)
@@ -97,7 +118,7 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
         if (Clock::now() > until)
             return false;
         wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
@@ -127,8 +148,9 @@ struct Unit {
                                          "--ready",          ready};
         args.insert(args.end(), options.begin(), options.end());
         pid = rig::StartChild(args);
-        for (int i = 0; i < 500 && access(ready.c_str(), F_OK) != 0; ++i)
+        for (int i = 0; i < 1500 && access(ready.c_str(), F_OK) != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Require(access(ready.c_str(), F_OK) == 0, "the simulated unit " + name + " did not open its ports in 15 s");
     }
     ~Unit()
     {
@@ -218,21 +240,47 @@ private:
         window->SetConfigPath("/tmp/vela-bench-" + tag + ".ini");
         window->Show();
         MainWindowProbe probe(window);
-        probe.ChoosePorts(unit.name + " Out:port", unit.name + " In:port");
+        // The GUI thread's CPU time spent on the unit's messages: each thread
+        // event (one per burst waiting) is handled here in the window's place
+        // and timed.
+        struct {
+            double totalMs = 0;
+            int events = 0;
+        } incoming;
+        window->Bind(
+            wxEVT_THREAD,
+            [&](wxThreadEvent&) {
+                const double start = ThreadCpuMs();
+                probe.DrainIncoming();
+                incoming.totalMs += ThreadCpuMs() - start;
+                ++incoming.events;
+            },
+            kIncomingWakeId);
+        Require(probe.ChoosePorts(unit.name + " Out:port", unit.name + " In:port"),
+                "the editor lists no ports of " + unit.name);
         RunLoopFor(200);
 
         // Connect to a full bank: the protocol's fixed pause, the editor's own
-        // time (its GUI thread's CPU time), and the rest, spent waiting.
+        // time (its GUI thread's CPU time in the click and in the thread
+        // events that apply the bank), and the rest, spent waiting.
         const double connectStart = NowMs();
-        const double cpuStart = ThreadCpuMs();
+        const double clickStart = ThreadCpuMs();
         probe.Click(ID_CONNECT);
-        WaitFor([&] { return probe.connected() && probe.bank().count() == 32; }, 5000);
+        const double clickMs = ThreadCpuMs() - clickStart;
+        incoming.totalMs = 0;
+        incoming.events = 0;
+        Require(WaitFor([&] { return probe.connected() && probe.bank().full(); }, 5000),
+                "no full bank within 5 s of CONNECT (connected " + std::to_string(probe.connected()) + ", " +
+                    std::to_string(probe.bank().count()) + " presets)");
         Report("connect_total_ms", NowMs() - connectStart);
-        Report("connect_pause_ms", 20.0);
-        Report("connect_editor_ms", ThreadCpuMs() - cpuStart);
+        Report("connect_pause_ms", vela::kVersionRequestPauseMs);
+        Report("connect_editor_ms", clickMs + incoming.totalMs);
+        Report("download_gui_ms", incoming.totalMs);
+        Report("download_wakeups", incoming.events);
 
         // Live edit: from the slider event to sendMessage returning.
         probe.SelectLine(0);
+        Require(probe.connected(), "the link closed before the live edits");
         std::vector<double> edit;
         for (int i = 0; i < 1000; ++i) {
             const auto t0 = Clock::now();
@@ -256,10 +304,10 @@ private:
         std::vector<double> latency;
         for (std::size_t i = 0; i < sentAt.size() && before + i < arrivals.size(); ++i)
             latency.push_back(arrivals[before + i] - sentAt[i]);
-        if (!latency.empty()) {
-            Report("wire_median_ms", Percentile(latency, 0.5));
-            Report("wire_p99_ms", Percentile(latency, 0.99));
-        }
+        Require(latency.size() == sentAt.size(), "the unit received " + std::to_string(latency.size()) + " of " +
+                                                     std::to_string(sentAt.size()) + " live edits");
+        Report("wire_median_ms", Percentile(latency, 0.5));
+        Report("wire_p99_ms", Percentile(latency, 0.99));
 
         // A received dump: ApplyDeviceMessage with the list and the editor.
         std::vector<double> apply;
@@ -269,8 +317,33 @@ private:
             probe.Apply(message);
             apply.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         }
+        Require(probe.connected() && probe.bank().full(), "the link closed while applying dumps");
         Report("dump_median_us", Percentile(apply, 0.5));
         Report("dump_p99_us", Percentile(apply, 0.99));
+
+        // A bank's 32 dumps as one burst: applied one by one (each refilling
+        // the panel, as every dump did before bursts were coalesced) and
+        // drained from the inbox as the GUI thread drains a download.
+        std::vector<double> oneByOne;
+        std::vector<double> drained;
+        for (int round = 0; round < 40; ++round) {
+            std::vector<vela::SysExMessage> burst;
+            for (int slot = 0; slot < 32; ++slot)
+                burst.push_back(vela::presetDump(slot, probe.bank().record((slot * 5 + round) % 32)));
+            double start = ThreadCpuMs();
+            for (const auto& message : burst)
+                probe.Apply(message);
+            oneByOne.push_back(ThreadCpuMs() - start);
+            for (const auto& message : burst)
+                probe.Receive(message);
+            start = ThreadCpuMs();
+            while (probe.waitingMessages() > 0) // more than one slice on a busy machine
+                probe.DrainIncoming();
+            drained.push_back(ThreadCpuMs() - start);
+            RunLoopFor(5);
+        }
+        Report("burst_one_by_one_ms", Percentile(oneByOne, 0.5));
+        Report("burst_drained_ms", Percentile(drained, 0.5));
 
         if (std::getenv("VELA_BENCH_PARTS")) {
             auto timeIt = [&](const char* what, const std::function<void(int)>& f) {
@@ -298,22 +371,17 @@ private:
             timeIt("EnableCombosFrozen", [&](int i) { parts.EnableCombosFrozen(i); });
             timeIt("ParamValues", [&](int i) { parts.ParamValues(i); });
         }
-        // Idle, connected: no polling.
-        RunLoopFor(500);
-        double cpu0 = CpuSeconds();
-        RunLoopFor(10000);
-        Report("idle_cpu_percent", (CpuSeconds() - cpu0) / 10.0 * 100.0);
-
         // A flood of clock and active sensing, with a dump asked for mid-way.
         probe.Click(ID_DISCONNECT);
         probe.ChoosePorts(flood.name + " Out:port", flood.name + " In:port");
         probe.Click(ID_CONNECT);
         const bool floodConnected = WaitFor([&] { return probe.connected() && probe.bank().count() == 32; }, 5000);
-        Report("flood_connected", floodConnected ? 1 : 0);
-        Report("flood_presets", probe.bank().count());
+        Require(floodConnected, "no full bank from the flooding unit within 5 s");
         RunLoopFor(1000);
-        const long rssBefore = ResidentKb();
-        cpu0 = CpuSeconds();
+        const long rssBefore = StatusKb("VmRSS:");
+        const long anonBefore = StatusKb("RssAnon:");
+        const long heapBefore = HeapInUseKb();
+        double cpu0 = CpuSeconds();
         RunLoopFor(5000);
         probe.SelectLine(3);
         probe.Apply(vela::presetDump(3, vela::Preset{})); // so the answer visibly changes the slot
@@ -323,12 +391,17 @@ private:
         const double applied = NowMs();
         Report("flood_roundtrip_ms", applied - asked);
         const auto sent = flood.Sent("F0 08 45 1A 03");
-        if (!sent.empty() && sent.back() >= asked)
-            Report("flood_dump_delay_ms", applied - sent.back());
+        Require(!sent.empty() && sent.back() >= asked, "the flooding unit sent no dump when asked");
+        Report("flood_dump_delay_ms", applied - sent.back());
         RunLoopFor(5000);
         Report("flood_cpu_percent", (CpuSeconds() - cpu0) / 10.0 * 100.0);
+        Require(probe.connected(), "the link closed during the flood");
         Report("flood_rss_before_kb", static_cast<double>(rssBefore));
-        Report("flood_rss_after_kb", static_cast<double>(ResidentKb()));
+        Report("flood_rss_after_kb", static_cast<double>(StatusKb("VmRSS:")));
+        Report("flood_anon_before_kb", static_cast<double>(anonBefore));
+        Report("flood_anon_after_kb", static_cast<double>(StatusKb("RssAnon:")));
+        Report("flood_heap_before_kb", static_cast<double>(heapBefore));
+        Report("flood_heap_after_kb", static_cast<double>(HeapInUseKb()));
 
         window->Destroy();
         RunLoopFor(100);

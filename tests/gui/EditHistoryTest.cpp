@@ -52,6 +52,8 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
+    // A bank file of another bank than the factory's, to import.
+    std::filesystem::path WriteOtherBank() const;
     void Undo() { probe().Menu(wxID_UNDO); }
     void Redo() { probe().Menu(wxID_REDO); }
 
@@ -64,6 +66,14 @@ PresetBank OtherBank()
     for (int slot = 0; slot < PresetBank::kSlots; ++slot)
         bank.store(slot, vela::Preset::initial());
     return bank;
+}
+
+std::filesystem::path EditHistoryTest::WriteOtherBank() const
+{
+    const std::filesystem::path path = folder() / "other.syx";
+    const auto bytes = vela::bankFile(OtherBank());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return path;
 }
 
 } // namespace
@@ -87,11 +97,7 @@ TEST_F(EditHistoryTest, TheTitleAndTheMarkSayWhatIsNotWritten)
 
 TEST_F(EditHistoryTest, EveryActionIsUndoneAndRedone)
 {
-    const std::filesystem::path other = folder() / "other.syx";
-    {
-        const auto bytes = vela::bankFile(OtherBank());
-        std::ofstream(other, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    }
+    const std::filesystem::path other = WriteOtherBank();
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -178,9 +184,7 @@ TEST_F(EditHistoryTest, QuittingWithEditsNotWrittenAsksOnce)
 TEST_F(EditHistoryTest, ABankComesBackFromTheHistoryThroughTheImport)
 {
     Fill();
-    const std::filesystem::path other = folder() / "other.syx";
-    const auto bytes = vela::bankFile(OtherBank());
-    std::ofstream(other, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::filesystem::path other = WriteOtherBank();
     dialogs().ExpectYes(vela::text::kBankQuestion);
     m_chooser.Answer(wxString(other.string()));
     probe().Menu(ID_IMPORT_SYSEX);
@@ -200,9 +204,7 @@ TEST_F(EditHistoryTest, ABankComesBackFromTheHistoryThroughTheImport)
 TEST_F(EditHistoryTest, ABankImportKeepsTheBankItReplaces)
 {
     Fill();
-    const std::filesystem::path other = folder() / "other.syx";
-    const auto bytes = vela::bankFile(OtherBank());
-    std::ofstream(other, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::filesystem::path other = WriteOtherBank();
 
     dialogs().ExpectYes(vela::text::kBankQuestion);
     m_chooser.Answer(wxString(other.string()));

@@ -128,6 +128,46 @@ protected:
 
 } // namespace
 
+// What the panel, the list and the status line show, as texts.
+std::vector<wxString> Visible(const MainWindowProbe& p)
+{
+    std::vector<wxString> shown = {p.status(), p.name()->GetValue(), p.effect()->GetValue()};
+    shown.push_back(wxString::Format("line %d of %u", p.list()->GetSelection(), p.list()->GetCount()));
+    for (unsigned line = 0; line < p.list()->GetCount(); ++line)
+        shown.push_back(p.list()->GetString(line));
+    for (int k = 1; k <= 3; ++k)
+        shown.push_back(p.paramLabel(k)->GetLabel() +
+                        wxString::Format(" %d of %d", p.param(k)->GetValue(), p.param(k)->GetMax()));
+    shown.push_back(wxString::Format("gain %d level %d bypass %d overdrive %d", p.gain()->GetValue(),
+                                     p.level()->GetValue(), p.bypass()->GetValue(), p.overdrive()->GetValue()));
+    for (int k = 0; k < 15; ++k)
+        shown.push_back(
+            wxString::Format("setting %d: %d %d", k, p.setting(k)->GetSelection(), p.setting(k)->IsEnabled()));
+    for (int id : {ID_WRITE_PRESET, ID_INIT_PRESET, ID_MOVE_UP, ID_MOVE_DOWN})
+        shown.push_back(wxString::Format("button %d: %d", id, p.button(id)->IsEnabled()));
+    return shown;
+}
+
+// A burst drained from the inbox refreshes the panel once, for its last
+// dump; what it leaves on screen is what applying each dump in turn leaves.
+TEST_F(EditorTest, ABurstLeavesTheScreenAsEachDumpInTurnWould)
+{
+    const vela::PresetBank factory = vela::sim::factoryBank();
+    MakeWindow();
+    for (int slot = 0; slot < 32; ++slot)
+        probe().Apply(vela::presetDump(slot, factory.record((slot * 7) % 32)));
+    const std::vector<wxString> oneByOne = Visible(probe());
+
+    DestroyWindow();
+    MakeWindow();
+    for (int slot = 0; slot < 32; ++slot)
+        probe().Receive(vela::presetDump(slot, factory.record((slot * 7) % 32)));
+    ASSERT_TRUE(
+        gui::WaitFor("the burst applied", [&] { return probe().bank().full() && probe().waitingMessages() == 0; }));
+    gui::Pump(50);
+    EXPECT_EQ(Visible(probe()), oneByOne);
+}
+
 TEST_F(EditorTest, ShowPresetLoadsEveryControlAndRaisesNoEvent)
 {
     MakeWindow();

@@ -77,6 +77,8 @@ public:
     }
     void ShowPreset(int slot, bool announce) { w->ShowPreset(slot, announce); }
     void Send(const vela::SysExMessage& message) { w->SendSysEx(message); }
+    // What the window's thread event does: applies the messages waiting.
+    void DrainIncoming() { w->DrainIncoming(); }
     void SetConnectedWithoutPorts(bool connected) { w->m_connected = connected; }
     // Reports an error the way RtMidi's error callback does.
     void ReportMidiError(const std::string& text);
