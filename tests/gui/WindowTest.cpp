@@ -274,8 +274,9 @@ TEST_F(ShellTest, MenusHaveMnemonicsAndTheUsualAccelerators)
     MakeWindow();
     wxMenuBar* bar = m_window->GetMenuBar();
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
-    EXPECT_EQ(bar->GetMenuLabel(1), "&MIDI");
-    EXPECT_EQ(bar->GetMenuLabel(2), "&?");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&Edit");
+    EXPECT_EQ(bar->GetMenuLabel(2), "&MIDI");
+    EXPECT_EQ(bar->GetMenuLabel(3), "&?");
     const struct {
         int id;
         const char* label;
@@ -285,7 +286,9 @@ TEST_F(ShellTest, MenusHaveMnemonicsAndTheUsualAccelerators)
                  {ID_QUIT, "&Quit\tCtrl+Q"},
                  {ID_INPUT_PORT_MENU, "&Input port"},
                  {ID_OUTPUT_PORT_MENU, "&Output port"},
-                 {ID_ABOUT, "&About"}};
+                 {ID_ABOUT, "&About"},
+                 {wxID_UNDO, "&Undo\tCtrl+Z"},
+                 {wxID_REDO, "&Redo\tCtrl+Shift+Z"}};
     for (const auto& item : items)
         EXPECT_EQ(bar->GetLabel(item.id), item.label) << item.id;
     wxMenu* file = bar->GetMenu(0);
