@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fcntl.h>
 #include <functional>
-#include <sys/stat.h>
 #include <thread>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace vela;
 
@@ -177,6 +180,9 @@ TEST(ConfigFile, AnyNameReadsBackToItsPortAmongTheOthers)
     }
 }
 
+// The exact bytes below are the LF file of this platform (Windows writes CR
+// LF, checked above); pipes, devices and permissions are POSIX matters.
+#ifndef _WIN32
 TEST(ConfigFile, APlainNameIsWrittenByteForByte)
 {
     for (const std::string& name : trickyNames()) {
@@ -322,3 +328,4 @@ TEST(ConfigFile, AnUnreadableFileGivesNothing)
     std::filesystem::permissions(path, std::filesystem::perms::none);
     EXPECT_FALSE(readConfigText(path).has_value());
 }
+#endif
