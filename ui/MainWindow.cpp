@@ -492,7 +492,8 @@ void MainWindow::PlaceFixedControls()
     m_webLink->Move(upload.GetRight() + 2 * kBorder,
                     upload.GetTop() + (upload.GetHeight() - m_webLink->GetSize().y) / 2);
     m_progress->Move(kProgressPosition.x, std::max(kProgressPosition.y, moveDown.GetBottom() + kBorder));
-    if (auto* scrolled = wxDynamicCast(m_content, wxScrolledWindow)) {
+    // A C++ cast: the toolkit's own cast takes a frame for this template class.
+    if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(m_content)) {
         // The scrolled area reaches to the fixed controls as well.
         wxRect all;
         for (wxWindow* child : scrolled->GetChildren())
