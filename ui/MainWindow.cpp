@@ -492,7 +492,8 @@ void MainWindow::PlaceFixedControls()
     m_webLink->Move(upload.GetRight() + 2 * kBorder,
                     upload.GetTop() + (upload.GetHeight() - m_webLink->GetSize().y) / 2);
     m_progress->Move(kProgressPosition.x, std::max(kProgressPosition.y, moveDown.GetBottom() + kBorder));
-    // A C++ cast: the toolkit's own cast takes a frame for this template class.
+    // C++ casts here and below: the toolkit's own cast, asked about a window
+    // of another class, is undefined behaviour to the sanitizer.
     if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(m_content)) {
         // The scrolled area reaches to the fixed controls as well.
         wxRect all;
@@ -559,7 +560,7 @@ void MainWindow::StyleForAnyTheme()
 {
 #ifdef __WXGTK__
     for (wxWindow* child : m_content->GetChildren())
-        if (wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxCheckBox))
+        if (dynamic_cast<wxStaticText*>(child) || dynamic_cast<wxCheckBox*>(child))
             child->SetForegroundColour(kCaptionColour);
     AddWindowStyle(m_webLink, kLinkClass);
     for (wxComboBox* choice : m_settings)

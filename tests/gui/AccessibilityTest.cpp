@@ -154,7 +154,7 @@ TEST_F(LookTest, SettingChoicesAreNativeComboBoxesWhoseOptionsFit)
     for (int k = 0; k < vela::SettingCatalogue::kCount; ++k) {
         SCOPED_TRACE(k);
         wxWindow* control = m_window->FindWindow(ID_SETTING_BASE + k);
-        auto* choice = wxDynamicCast(control, wxComboBox);
+        auto* choice = dynamic_cast<wxComboBox*>(control);
         ASSERT_NE(choice, nullptr) << "not a native combo box";
         ASSERT_TRUE(GTK_IS_COMBO_BOX(choice->GetHandle()));
         EXPECT_TRUE(choice->HasFlag(wxCB_READONLY));
@@ -192,7 +192,7 @@ TEST_P(CaptionContrast, EveryCaptionOnTheWhiteBackgroundKeepsItsContrast)
     MakeWindow();
     // The connection label is empty at start; give it its usual text.
     for (wxWindow* child : probe().window()->GetChildren())
-        if (auto* label = wxDynamicCast(child, wxStaticText))
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
             if (label->GetLabel().empty())
                 label->SetLabel("Disconnected");
     m_window->Raise();
@@ -208,8 +208,8 @@ TEST_P(CaptionContrast, EveryCaptionOnTheWhiteBackgroundKeepsItsContrast)
     }
     int measured = 0;
     for (wxWindow* child : m_window->FindWindow(ID_CONNECT)->GetParent()->GetChildren()) {
-        const bool caption = wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxCheckBox) ||
-                             wxDynamicCast(child, wxHyperlinkCtrl);
+        const bool caption = dynamic_cast<wxStaticText*>(child) || dynamic_cast<wxCheckBox*>(child) ||
+                             dynamic_cast<wxHyperlinkCtrl*>(child);
         if (!caption || !child->IsShown() || child->GetLabel().Strip(wxString::both).empty())
             continue;
         SCOPED_TRACE(child->GetLabel());
@@ -233,7 +233,7 @@ TEST_F(LookTest, ButtonsKeepRoomForTheirTextWithALargeFont)
             look.Font(font);
         MakeWindow();
         for (wxWindow* child : m_window->FindWindow(ID_CONNECT)->GetParent()->GetChildren())
-            if (auto* button = wxDynamicCast(child, wxButton)) {
+            if (auto* button = dynamic_cast<wxButton*>(child)) {
                 SCOPED_TRACE(button->GetLabel());
                 // What GTK needs to draw the text whole.
                 GtkRequisition needed{};
@@ -263,7 +263,7 @@ TEST_F(LookTest, EveryControlCanBeReachedOnTheScreen)
         << "window " << m_window->GetScreenRect().width << "x" << m_window->GetScreenRect().height;
 
     wxWindow* content = m_window->FindWindow(ID_CONNECT)->GetParent();
-    auto* scrolled = wxDynamicCast(content, wxScrolledWindow);
+    auto* scrolled = dynamic_cast<wxScrolledWindow*>(content);
     int checked = 0;
     for (wxWindow* child : content->GetChildren()) {
         if (!child->IsShown())

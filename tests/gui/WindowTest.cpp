@@ -130,7 +130,7 @@ TEST_F(ShellTest, EveryControlHasItsIdentifierLabelSizeAndStartState)
             int width = row.width;
 #ifdef __WXGTK__
             // GTK widens a check box whose label does not fit the Windows width.
-            if (wxDynamicCast(control, wxCheckBox))
+            if (dynamic_cast<wxCheckBox*>(control))
                 width = std::max(width, control->GetBestSize().x);
 #endif
             EXPECT_EQ(control->GetMinSize().x, width);

@@ -40,7 +40,7 @@ wxStaticText* MainWindowProbe::paramLabel(int k) const
 
 wxButton* MainWindowProbe::button(int id) const
 {
-    return wxDynamicCast(w->FindWindow(id), wxButton);
+    return dynamic_cast<wxButton*>(w->FindWindow(id));
 }
 
 void MainWindowProbe::Click(int buttonId)
@@ -107,12 +107,12 @@ void MainWindowProbe::PickSetting(int k, int option)
 
 void MainWindowProbe::SetSliderByUser(int id, int value)
 {
-    SetByUser(wxDynamicCast(w->FindWindow(id), wxSlider), wxEVT_SLIDER, value, value);
+    SetByUser(dynamic_cast<wxSlider*>(w->FindWindow(id)), wxEVT_SLIDER, value, value);
 }
 
 void MainWindowProbe::ToggleByUser(int id, bool on)
 {
-    SetByUser(wxDynamicCast(w->FindWindow(id), wxCheckBox), wxEVT_CHECKBOX, on, on ? 1 : 0);
+    SetByUser(dynamic_cast<wxCheckBox*>(w->FindWindow(id)), wxEVT_CHECKBOX, on, on ? 1 : 0);
 }
 
 bool MainWindowProbe::ChoosePorts(const std::string& inputName, const std::string& outputName)
