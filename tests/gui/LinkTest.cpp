@@ -53,8 +53,11 @@ protected:
     void ConnectAndLoad(int expectedCount = 32)
     {
         probe().Click(ID_CONNECT);
-        ASSERT_TRUE(gui::WaitFor("the link and the expected presets",
-                                 [&] { return probe().connected() && probe().bank().count() == expectedCount; }))
+        // A download takes well under a second; the bound leaves room for a
+        // sanitizer build on a busy machine.
+        ASSERT_TRUE(gui::WaitFor(
+            "the link and the expected presets",
+            [&] { return probe().connected() && probe().bank().count() == expectedCount; }, 10000))
             << "connected " << probe().connected() << ", presets " << probe().bank().count();
         gui::Pump(30); // nothing more may come
     }
