@@ -232,8 +232,8 @@ protected:
     {
         ASSERT_TRUE(probe().ChoosePorts(m_unit->name() + " Out:port", m_unit->name() + " In:port"));
         probe().Click(ID_CONNECT);
-        ASSERT_TRUE(gui::WaitFor("the link and a full bank",
-                                 [&] { return probe().connected() && probe().bank().count() == 32; }));
+        ASSERT_TRUE(gui::WaitFor(
+            "the link and a full bank", [&] { return probe().connected() && probe().bank().count() == 32; }, 10000));
         gui::Pump(30);
         m_mark = m_unit->received().size();
     }

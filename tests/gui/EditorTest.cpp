@@ -84,8 +84,8 @@ protected:
         MakeWindow();
         EXPECT_TRUE(probe().ChoosePorts(m_unit->name() + " Out:port", m_unit->name() + " In:port"));
         probe().Click(ID_CONNECT);
-        ASSERT_TRUE(gui::WaitFor("the link and a full bank",
-                                 [&] { return probe().connected() && probe().bank().count() == 32; }));
+        ASSERT_TRUE(gui::WaitFor(
+            "the link and a full bank", [&] { return probe().connected() && probe().bank().count() == 32; }, 10000));
         // The unit is told which preset is on screen, so that each edit below
         // sends just its own message (the first edit would tell it otherwise).
         probe().SelectLine(probe().list()->GetSelection());

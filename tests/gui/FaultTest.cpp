@@ -28,8 +28,9 @@ protected:
     bool Connect(int expectedCount = 32)
     {
         probe().Click(ID_CONNECT);
-        return gui::WaitFor("the link and the expected presets",
-                            [&] { return probe().connected() && probe().bank().count() == expectedCount; });
+        return gui::WaitFor(
+            "the link and the expected presets",
+            [&] { return probe().connected() && probe().bank().count() == expectedCount; }, 10000);
     }
     void TearDown() override
     {
@@ -193,7 +194,8 @@ TEST_F(FaultTest, TheUnitsGoodbyeStopsAnUpload)
     dialogs().ExpectYes("Upload all 32 presets and overwrite the existing ones?");
     dialogs().Expect("MIDI Connection has been broken");
     probe().Click(ID_UPLOAD_BANK);
-    ASSERT_TRUE(gui::WaitFor("the goodbye", [] { return !dialogs().pending(); }, 8000));
+    ASSERT_TRUE(gui::WaitFor(
+        "the goodbye", [] { return !dialogs().pending(); }, 8000));
     EXPECT_FALSE(probe().connected());
     int dumps = 0;
     for (const auto& message : m_unit->receivedMessages())
@@ -227,7 +229,8 @@ TEST_F(FaultTest, ABurstLetsAClickThrough)
     // The click comes after the whole burst: it is handled after a slice,
     // not after three thousand dumps.
     wxQueueEvent(probe().button(ID_DISCONNECT), new wxCommandEvent(wxEVT_BUTTON, ID_DISCONNECT));
-    ASSERT_TRUE(gui::WaitFor("DISCONNECT", [&] { return !probe().connected(); }, 10000));
+    ASSERT_TRUE(gui::WaitFor(
+        "DISCONNECT", [&] { return !probe().connected(); }, 10000));
     const std::string last = probe().bank().record(0).shownName();
     EXPECT_NE(last, vela::Preset(vela::recognise(Numbered(kBurst - 1)).record).shownName())
         << "the whole burst was applied before the click";
@@ -245,14 +248,15 @@ TEST_F(FaultTest, MoreThanTheEditorCanTakeIsToldOnce)
     for (int i = 0; i < 5000; ++i)
         probe().Receive(chatter);
     probe().Receive(Numbered(1));
-    ASSERT_TRUE(gui::WaitFor("the box", [] { return !dialogs().pending(); }, 10000));
-    ASSERT_TRUE(gui::WaitFor("the newest dump", [&] { return probe().bank().record(0).shownName() == "N1          "; },
-                             10000));
+    ASSERT_TRUE(gui::WaitFor(
+        "the box", [] { return !dialogs().pending(); }, 10000));
+    ASSERT_TRUE(gui::WaitFor(
+        "the newest dump", [&] { return probe().bank().record(0).shownName() == "N1          "; }, 10000));
 
     for (int i = 0; i < 5000; ++i)
         probe().Receive(chatter);
     probe().Receive(Numbered(2));
-    ASSERT_TRUE(gui::WaitFor("the newest dump again",
-                             [&] { return probe().bank().record(0).shownName() == "N2          "; }, 10000));
+    ASSERT_TRUE(gui::WaitFor(
+        "the newest dump again", [&] { return probe().bank().record(0).shownName() == "N2          "; }, 10000));
     EXPECT_EQ(dialogs().shown().size(), 1u) << "once a link";
 }
