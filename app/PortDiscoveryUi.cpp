@@ -14,6 +14,9 @@
 
 #include <wx/menu.h>
 
+#include <iostream>
+#include <streambuf>
+
 #ifdef VELA_HAVE_ALSA
 #include <alsa/asoundlib.h>
 #endif
@@ -31,41 +34,51 @@ struct MidiObjects {
 
 #ifdef VELA_HAVE_ALSA
 void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
-// A machine without the ALSA sequencer is normal (JACK only, a container),
-// yet ALSA's library prints "cannot open /dev/snd/seq" on every probe. Its
-// messages are dropped while the back end starts, and ALSA's own printer is
-// back afterwards.
-class QuietAlsa {
+// A back end that cannot start is normal (no ALSA sequencer on a JACK-only
+// machine or in a container, no JACK server), and the start-up message says
+// what the user must know. Yet ALSA's library prints "cannot open
+// /dev/snd/seq" on every probe, and RtMidi prints its error before it throws
+// from a constructor, where no error callback can be set yet. Both are kept
+// off the console while a back end starts.
+class QuietProbe {
 public:
-    explicit QuietAlsa(RtMidi::Api api) : m_active(api == RtMidi::LINUX_ALSA)
+    explicit QuietProbe(RtMidi::Api api) : m_alsa(api == RtMidi::LINUX_ALSA)
     {
-        if (m_active)
+#ifdef VELA_HAVE_ALSA
+        if (m_alsa)
             snd_lib_error_set_handler(&ignoreAlsaMessage);
+#endif
     }
-    ~QuietAlsa()
+    ~QuietProbe()
     {
-        if (m_active)
+        std::cerr.rdbuf(m_console);
+#ifdef VELA_HAVE_ALSA
+        if (m_alsa)
             snd_lib_error_set_handler(nullptr);
+#endif
     }
-    QuietAlsa(const QuietAlsa&) = delete;
-    QuietAlsa& operator=(const QuietAlsa&) = delete;
+    QuietProbe(const QuietProbe&) = delete;
+    QuietProbe& operator=(const QuietProbe&) = delete;
 
 private:
-    bool m_active;
+    // A stream buffer that drops what it is given.
+    struct Discard : std::streambuf {
+        int overflow(int c) override { return traits_type::not_eof(c); }
+    };
+
+    bool m_alsa;
+    Discard m_discard;
+    std::streambuf* m_console = std::cerr.rdbuf(&m_discard);
 };
-#else
-struct QuietAlsa {
-    explicit QuietAlsa(RtMidi::Api) {}
-};
-#endif
 
 // Creating the objects throws where a back end cannot start (no ALSA
 // sequencer, no JACK server). The error callback goes on at once, so that
 // nothing RtMidi says later ends up on the console or thrown.
 MidiObjects startBackend(RtMidi::Api api, vela::MidiErrorSink& errors)
 {
-    const QuietAlsa quiet(api);
+    const QuietProbe quiet(api);
     MidiObjects objects;
     try {
         objects.out = std::make_unique<RtMidiOut>(api, kOutputClientName);

@@ -133,12 +133,14 @@ def run(editor, unit_sim):
     try:
         if not wait_for("the simulated unit's ports", lambda: os.path.exists(ready), 10):
             return 1
+        # As on a desktop, the accessibility bus runs before any application
+        # starts: GTK started while the bus launcher was still coming up
+        # (asked for by the first call of this script) failed to open the
+        # display now and then.
+        if not wait_for("the accessibility registry", lambda: pyatspi.Registry.getDesktop(0).childCount >= 0, 10):
+            return 1
         with open(stderr_path, "w") as stderr:
-            # Started from its own folder by a relative name: started by its
-            # absolute path here, GTK failed to open the display (cause not
-            # found yet).
-            program = subprocess.Popen(["./" + os.path.basename(editor)], cwd=os.path.dirname(os.path.abspath(editor)),
-                                       env=env, stdout=subprocess.DEVNULL, stderr=stderr)
+            program = subprocess.Popen([editor], env=env, stdout=subprocess.DEVNULL, stderr=stderr)
         found = wait_for("the window '%s' on the accessibility bus" % TITLE, lambda: find_frame(program.pid), 20)
         if not found:
             program.kill()
