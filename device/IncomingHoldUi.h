@@ -20,3 +20,24 @@ public:
 private:
     MainWindow& m_window;
 };
+
+class MainWindow::PanelBurst {
+public:
+    explicit PanelBurst(MainWindow& window) : m_window(window), m_outer(!window.m_inPanelBurst)
+    {
+        m_window.m_inPanelBurst = true;
+    }
+    ~PanelBurst()
+    {
+        if (!m_outer)
+            return;
+        m_window.m_inPanelBurst = false;
+        m_window.ShowDuePanel();
+    }
+    PanelBurst(const PanelBurst&) = delete;
+    PanelBurst& operator=(const PanelBurst&) = delete;
+
+private:
+    MainWindow& m_window;
+    bool m_outer;
+};

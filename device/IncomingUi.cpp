@@ -47,33 +47,61 @@ void MainWindow::DrainIncoming()
     // waiting behind it is handled at once; the next slice follows on the
     // next turn of the event loop.
     const auto sliceEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainSliceMs);
+    const PanelBurst burst(*this);
+    // The editor's state after the applied messages, for undo and the marks,
+    // is taken once the panel shows them.
+    bool settleDue = false;
     // A nested event loop (an error box of the message being applied) must
     // not start the next message; the outer loop below carries on afterwards.
     while (m_incomingHolds == 0) {
         if (std::chrono::steady_clock::now() >= sliceEnd) {
             WakeIncoming();
-            return;
+            break;
         }
         std::optional<vela::SysExMessage> message = m_inbox->queue().pop();
         if (!message)
-            return;
+            break;
         const vela::Incoming::Kind kind = vela::recognise(*message).kind;
         const bool dump = kind == vela::Incoming::Kind::PresetDump;
-        m_fromUnit = true;
-        ApplyDeviceMessage(std::move(*message));
-        m_fromUnit = false;
-        // A preset asked for, or sent unasked, can be undone; a bank download
-        // starts a new history (the bank it replaced is in the history folder).
+        // A preset asked for, or sent unasked, can be undone; the dumps of a
+        // bank download (its last one too) start a new history instead: the
+        // bank they replace is in the history folder.
         const char* step = nullptr;
         if (dump && m_presetRequested)
             step = "Download Preset";
         else if (dump && !m_bankDownload)
             step = "Received Preset";
+        if (step && settleDue) {
+            ShowDuePanel();
+            Settle(nullptr);
+            settleDue = false;
+        }
+        m_fromUnit = true;
+        ApplyDeviceMessage(std::move(*message));
+        m_fromUnit = false;
         if (dump)
             m_presetRequested = false;
-        if (kind != vela::Incoming::Kind::Ignored)
+        if (step) {
+            ShowDuePanel();
             Settle(step);
+        } else if (kind != vela::Incoming::Kind::Ignored) {
+            settleDue = true;
+        }
     }
+    if (settleDue) {
+        ShowDuePanel();
+        Settle(nullptr);
+    }
+}
+
+void MainWindow::ShowDuePanel()
+{
+    if (m_panelSlotDue < 0)
+        return;
+    const int slot = m_panelSlotDue;
+    m_panelSlotDue = -1;
+    if (m_bank.holds(slot))
+        ShowPreset(slot, false);
 }
 
 void MainWindow::ApplyDeviceMessage(vela::SysExMessage message)
@@ -82,9 +110,12 @@ void MainWindow::ApplyDeviceMessage(vela::SysExMessage message)
     const vela::Incoming incoming = vela::recognise(message);
     const vela::LinkReaction reaction = vela::reactTo(incoming.kind, m_linkState, m_inputOpen && m_outputOpen);
 
+    using Step = vela::LinkReaction::Step;
+    // Anything but a quiet dump finds the panel as the dumps before left it.
+    if (reaction.text || reaction.step != Step::StoreDump)
+        ShowDuePanel();
     if (reaction.text)
         ShowError(reaction.text);
-    using Step = vela::LinkReaction::Step;
     switch (reaction.step) {
     case Step::CloseWithGoodbye:
         CloseLink(true);
@@ -131,7 +162,10 @@ void MainWindow::StoreDump(const vela::Incoming& incoming)
     else
         m_presetList->SetString(static_cast<unsigned int>(stored->slot), line);
 
-    ShowPreset(stored->slot, false);
+    if (m_inPanelBurst)
+        m_panelSlotDue = stored->slot;
+    else
+        ShowPreset(stored->slot, false);
     SetStatus(wxString::Format(vela::text::kReceivedPreset, stored->slot, line));
     if (!m_uploadBankButton->IsEnabled() && m_bank.full() && vela::controlsFor(m_linkState).uploadWhenBankFull)
         m_uploadBankButton->Enable();

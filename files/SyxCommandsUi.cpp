@@ -179,8 +179,11 @@ void MainWindow::ImportSysExFile(const wxString& path)
         return;
     // The bank it replaces is kept in the history; the import can be undone.
     SaveToHistory(m_bank);
-    IncomingHold hold(*this);
-    for (vela::SysExMessage& slice : vela::bankSlices(file.bytes))
-        ApplyDeviceMessage(std::move(slice));
+    {
+        IncomingHold hold(*this);
+        const PanelBurst burst(*this);
+        for (vela::SysExMessage& slice : vela::bankSlices(file.bytes))
+            ApplyDeviceMessage(std::move(slice));
+    }
     Settle("Import SysEx");
 }

@@ -149,6 +149,10 @@ private:
     // Incoming messages wait while the GUI thread is inside a message, a
     // pause or an upload, and are then applied one at a time, in order.
     class IncomingHold;
+    // In a burst of dumps (the waiting messages drained, a bank imported)
+    // each dump updates its list line, and the panel is filled once, for the
+    // last one, when the outermost burst ends.
+    class PanelBurst;
     void DrainIncoming();
     void WakeIncoming();
     void StoreDump(const vela::Incoming& incoming);
@@ -212,6 +216,9 @@ private:
     std::unique_ptr<vela::MidiErrorSink> m_midiErrors;
     int m_incomingHolds = 0;
     bool m_toldOfOverflow = false; // once a link
+    bool m_inPanelBurst = false;
+    int m_panelSlotDue = -1; // the dump the panel shows when the burst ends, or -1
+    void ShowDuePanel();
 
     // The presets.
     vela::PresetBank m_bank;

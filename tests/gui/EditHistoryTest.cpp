@@ -9,6 +9,7 @@
 #include "ui/Ids.h"
 
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -235,26 +236,15 @@ protected:
         ASSERT_TRUE(gui::WaitFor(
             "the link and a full bank", [&] { return probe().connected() && probe().bank().count() == 32; }, 10000));
         gui::Pump(30);
-        m_mark = m_unit->received().size();
+        m_unit->MarkReceived();
     }
     void TearDown() override
     {
         EditHistoryTest::TearDown();
         m_unit.reset();
     }
-    std::vector<SysExMessage> Sent(std::size_t atLeast)
-    {
-        m_unit->WaitForReceived(m_mark + atLeast);
-        gui::Pump(60);
-        auto all = m_unit->received();
-        std::vector<SysExMessage> since;
-        for (std::size_t i = m_mark; i < all.size(); ++i)
-            since.push_back(all[i].bytes);
-        m_mark = all.size();
-        return since;
-    }
+    std::vector<SysExMessage> Sent(std::size_t atLeast) { return m_unit->MessagesSinceMark(atLeast); }
     std::unique_ptr<gui::SimulatedUnit> m_unit;
-    std::size_t m_mark = 0;
 };
 
 } // namespace
@@ -267,6 +257,14 @@ TEST_F(EditHistoryLinkTest, ConnectKeepsTheBankItReplacesAndTheUnitsBank)
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(Read(files[0]), vela::bankFile(OtherBank())) << "the bank CONNECT replaced";
     EXPECT_EQ(Read(files[1]), vela::bankFile(vela::sim::factoryBank())) << "the bank the unit sent";
+}
+
+TEST_F(EditHistoryLinkTest, ADownloadedBankIsNoStepToUndo)
+{
+    Connect();
+    wxMenuBar* bar = m_window->GetMenuBar();
+    EXPECT_FALSE(bar->IsEnabled(wxID_UNDO)) << "undo would take the last preset of the download away";
+    EXPECT_EQ(Mark(), "");
 }
 
 TEST_F(EditHistoryLinkTest, UndoingAMovePutsTheUnitsBankBack)

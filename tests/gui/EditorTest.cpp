@@ -88,10 +88,12 @@ protected:
             "the link and a full bank", [&] { return probe().connected() && probe().bank().count() == 32; }, 10000));
         // The unit is told which preset is on screen, so that each edit below
         // sends just its own message (the first edit would tell it otherwise).
+        // Counted before, as the unit may have it before the call returns.
+        const std::size_t before = m_unit->received().size();
         probe().SelectLine(probe().list()->GetSelection());
-        ASSERT_TRUE(m_unit->WaitForReceived(m_unit->received().size() + 1, 5000));
+        ASSERT_TRUE(m_unit->WaitForReceived(before + 1, 5000));
         gui::Pump(30);
-        m_mark = m_unit->received().size();
+        m_unit->MarkReceived();
     }
     void TearDown() override
     {
@@ -99,31 +101,10 @@ protected:
         m_unit.reset();
     }
     // Messages the unit received since the last call.
-    std::vector<SysExMessage> Sent(std::size_t atLeast = 0)
-    {
-        if (atLeast)
-            m_unit->WaitForReceived(m_mark + atLeast);
-        else
-            gui::Pump(60);
-        auto all = m_unit->received();
-        std::vector<SysExMessage> since;
-        for (std::size_t i = m_mark; i < all.size(); ++i)
-            since.push_back(all[i].bytes);
-        m_mark = all.size();
-        return since;
-    }
-    std::vector<gui::SimulatedUnit::Logged> SentTimed(std::size_t atLeast)
-    {
-        m_unit->WaitForReceived(m_mark + atLeast);
-        gui::Pump(60);
-        auto all = m_unit->received();
-        std::vector<gui::SimulatedUnit::Logged> since(all.begin() + static_cast<std::ptrdiff_t>(m_mark), all.end());
-        m_mark = all.size();
-        return since;
-    }
+    std::vector<SysExMessage> Sent(std::size_t atLeast = 0) { return m_unit->MessagesSinceMark(atLeast); }
+    std::vector<gui::SimulatedUnit::Logged> SentTimed(std::size_t atLeast) { return m_unit->ReceivedSinceMark(atLeast); }
 
     std::unique_ptr<gui::SimulatedUnit> m_unit;
-    std::size_t m_mark = 0;
 };
 
 } // namespace
@@ -535,7 +516,13 @@ TEST_F(EditorLinkTest, ADraggedSliderSendsOneMessagePerStep)
 
     ASSERT_GE(spy.count(), 5) << "the drag did not move the slider";
     const auto sent = Sent(static_cast<std::size_t>(spy.count()));
-    ASSERT_EQ(static_cast<int>(sent.size()), spy.count()) << "one message per slider event, none merged";
+    std::string values, sentValues;
+    for (int value : spy.values())
+        values += " " + std::to_string(value);
+    for (const SysExMessage& message : sent)
+        sentValues += " " + std::to_string(message.size() > 5 ? message[5] : -1);
+    ASSERT_EQ(static_cast<int>(sent.size()), spy.count())
+        << "one message per slider event, none merged; events:" << values << ", sent:" << sentValues;
     for (std::size_t i = 0; i < sent.size(); ++i) {
         EXPECT_EQ(sent[i][4], 0x02);
         EXPECT_EQ(sent[i][5], spy.values()[i]);

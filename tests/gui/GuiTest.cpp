@@ -8,6 +8,7 @@
 #include "files/FileChooserUi.h"
 #include "ui/Ids.h"
 
+#include <algorithm>
 #include <RtMidi.h>
 
 #include <wx/app.h>
@@ -246,6 +247,25 @@ bool SimulatedUnit::WaitForReceived(std::size_t count, int timeoutMs) const
 {
     return WaitFor(
         "messages at the simulated unit", [&] { return received().size() >= count; }, timeoutMs);
+}
+
+std::vector<SimulatedUnit::Logged> SimulatedUnit::ReceivedSinceMark(std::size_t atLeast)
+{
+    if (atLeast)
+        WaitForReceived(m_mark + atLeast);
+    Pump(60);
+    auto all = received();
+    std::vector<Logged> since(all.begin() + static_cast<std::ptrdiff_t>(std::min(m_mark, all.size())), all.end());
+    m_mark = all.size();
+    return since;
+}
+
+std::vector<vela::SysExMessage> SimulatedUnit::MessagesSinceMark(std::size_t atLeast)
+{
+    std::vector<vela::SysExMessage> messages;
+    for (Logged& logged : ReceivedSinceMark(atLeast))
+        messages.push_back(std::move(logged.bytes));
+    return messages;
 }
 
 PrivateJackServer::PrivateJackServer()

@@ -131,6 +131,11 @@ public:
     std::vector<Logged> received() const;
     std::vector<vela::SysExMessage> receivedMessages() const;
     bool WaitForReceived(std::size_t count, int timeoutMs = 3000) const;
+    // What arrived since the last call (or MarkReceived): at least atLeast
+    // messages, waited for; with none asked, what came in a short pump.
+    std::vector<Logged> ReceivedSinceMark(std::size_t atLeast = 0);
+    std::vector<vela::SysExMessage> MessagesSinceMark(std::size_t atLeast = 0);
+    void MarkReceived() { m_mark = received().size(); }
     void Stop(); // SIGTERM: it says goodbye with LinkControl 0
     void Kill(); // SIGKILL: gone without a word
     bool running() const { return m_pid > 0; }
@@ -139,6 +144,7 @@ private:
     std::string m_name;
     std::filesystem::path m_log;
     int m_pid = -1;
+    std::size_t m_mark = 0;
 };
 
 // A JACK server of the test's own, which the test may stop. While it lives,
