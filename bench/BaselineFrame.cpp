@@ -11,13 +11,12 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/combobox.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/hyperlink.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
-#include <wx/odcombo.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/statbmp.h>
@@ -121,15 +120,14 @@ public:
         add(m_list);
         for (int i = 0; i < 2; ++i)
             add(new wxCheckBox(frame, wxID_ANY, "Check"));
-        add(new wxComboBox(frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY));
+        add(new wxChoice(frame, wxID_ANY, wxDefaultPosition, wxSize(160, -1)));
         add(new wxTextCtrl(frame, wxID_ANY, ""));
         for (int i = 0; i < 5; ++i)
             add(new wxSlider(frame, wxID_ANY, 50, 0, 127));
         for (int i = 0; i < 22; ++i) // 23 static texts in all, as in the editor
             add(new wxStaticText(frame, wxID_ANY, "Label"));
         for (int i = 0; i < 15; ++i)
-            add(new wxOwnerDrawnComboBox(frame, wxID_ANY, "", wxDefaultPosition, wxSize(80, -1), 0, nullptr,
-                                         wxCB_READONLY));
+            add(new wxChoice(frame, wxID_ANY, wxDefaultPosition, wxSize(80, -1)));
         add(new wxGauge(frame, wxID_ANY, 32));
         add(new wxHyperlinkCtrl(frame, wxID_ANY, "Link", "https://qor.example/"));
         frame->SetSizer(box);

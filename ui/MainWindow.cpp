@@ -14,6 +14,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/gauge.h>
@@ -57,6 +58,16 @@ const int kBorder = 5;
 const int kUpperSeparatorHeight = 20;
 const int kSliderStart = 50;
 const int kMarkFieldWidth = 260;
+
+DropDownList* NewDropDownList(wxWindow* parent, wxWindowID id, const wxSize& size)
+{
+#ifdef __WXGTK__
+    return new wxChoice(parent, id, wxDefaultPosition, size);
+#else
+    return new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, size, 0, nullptr,
+                          wxCB_DROPDOWN | wxCB_READONLY);
+#endif
+}
 
 const wxColour kBackground(255, 255, 255);
 #ifdef __WXGTK__
@@ -120,10 +131,8 @@ void OnCaptionChanged(GObject* label, GParamSpec*, gpointer slider)
 // its button, arrow and padding and cuts the option text; its buttons pad
 // their text to a height above the Windows sizes (22 to 40 pixels); the
 // link keeps a dark colour on the white background under any theme.
-const char* const kWindowCss = "combobox.vela-compact entry {"
-                               "  padding-left: 3px; padding-right: 1px; min-width: 0; }"
-                               "combobox.vela-compact button {"
-                               "  padding: 0 1px; min-width: 0; }"
+const char* const kWindowCss = "combobox.vela-compact button {"
+                               "  padding: 0 1px 0 3px; min-width: 0; }"
                                "combobox.vela-compact arrow {"
                                "  min-width: 10px; min-height: 10px; }"
                                "button.vela-compact {"
@@ -190,6 +199,9 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
     EVT_COMMAND_RANGE(ID_SETTING_BASE, ID_SETTING_BASE + vela::SettingCatalogue::kCount - 1, wxEVT_COMBOBOX,
                       MainWindow::OnSettingSelected)
     EVT_COMBOBOX(ID_EFFECT, MainWindow::OnEffectSelected)
+    EVT_COMMAND_RANGE(ID_SETTING_BASE, ID_SETTING_BASE + vela::SettingCatalogue::kCount - 1, wxEVT_CHOICE,
+                      MainWindow::OnSettingSelected)
+    EVT_CHOICE(ID_EFFECT, MainWindow::OnEffectSelected)
     EVT_TEXT_MAXLEN(ID_PRESET_NAME, MainWindow::OnPresetNameMaxLength)
 wxEND_EVENT_TABLE()
 
@@ -351,6 +363,12 @@ void MainWindow::BuildControls()
     auto* workRow = new wxBoxSizer(wxHORIZONTAL);
     m_presetList = new wxListBox(m_content, ID_PRESET_LIST, wxDefaultPosition, kListSize, 0, nullptr,
                                  wxLB_SINGLE | wxLB_ALWAYS_SB);
+#ifdef __WXGTK__
+    // A scroll bar always there, as the list has on Windows; GTK's overlay
+    // scroll bar instead keeps waking the idle program to fade itself out.
+    if (GTK_IS_SCROLLED_WINDOW(m_presetList->GetHandle()))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(m_presetList->GetHandle()), FALSE);
+#endif
     workRow->Add(m_presetList, wxSizerFlags(0));
     auto* editor = new wxBoxSizer(wxVERTICAL);
 
@@ -367,8 +385,7 @@ void MainWindow::BuildControls()
     row1->Add(m_overdrive, all5);
     auto* effectCaption = new wxStaticText(m_content, wxID_ANY, "Effect Select: ");
     row1->Add(effectCaption, all5);
-    m_effect = new wxComboBox(m_content, ID_EFFECT, wxEmptyString, wxDefaultPosition, kEffectChoiceSize, 0, nullptr,
-                              wxCB_DROPDOWN | wxCB_READONLY);
+    m_effect = NewDropDownList(m_content, ID_EFFECT, kEffectChoiceSize);
     m_captioned.emplace_back(effectCaption, m_effect);
     row1->Add(m_effect, all5);
     auto* nameCaption = new wxStaticText(m_content, wxID_ANY, "Preset Name:");
@@ -406,8 +423,7 @@ void MainWindow::BuildControls()
             auto* caption =
                 new wxStaticText(m_content, wxID_ANY, kSettingCaptions[k], wxDefaultPosition, kSettingLabelSize);
             row->Add(caption, all5);
-            m_settings[k] = new SettingChoice(m_content, ID_SETTING_BASE + k, wxEmptyString, wxDefaultPosition,
-                                              kSettingChoiceSize, 0, nullptr, wxCB_DROPDOWN | wxCB_READONLY);
+            m_settings[k] = NewDropDownList(m_content, ID_SETTING_BASE + k, kSettingChoiceSize);
             m_captioned.emplace_back(caption, m_settings[k]);
             row->Add(m_settings[k], all5);
         }
@@ -563,7 +579,7 @@ void MainWindow::StyleForAnyTheme()
         if (dynamic_cast<wxStaticText*>(child) || dynamic_cast<wxCheckBox*>(child))
             child->SetForegroundColour(kCaptionColour);
     AddWindowStyle(m_webLink, kLinkClass);
-    for (wxComboBox* choice : m_settings)
+    for (DropDownList* choice : m_settings)
         AddWindowStyle(choice, kCompactClass);
 #endif
 }

@@ -23,6 +23,7 @@ class RtMidiIn;
 class RtMidiOut;
 class wxButton;
 class wxCheckBox;
+class wxChoice;
 class wxComboBox;
 class wxGauge;
 class wxListBox;
@@ -40,10 +41,18 @@ class MidiInbox;
 class MidiErrorSink;
 } // namespace vela
 
-// The setting choices are native read-only combo boxes everywhere, so that
-// screen readers see them and their options. Under GTK the window's style
-// narrows their button and padding so that the option text fits 80 pixels.
-using SettingChoice = wxComboBox;
+// The effect and setting choices: native read-only drop-down lists, which
+// screen readers see as combo boxes with their options. GTK draws a read-only
+// wxComboBox as an entry beside a button, which costs about ten times as much
+// to update and to enable or disable as its plain drop-down list (wxChoice),
+// and a received preset updates sixteen of them; there the list is a
+// wxChoice, whose button and padding the window's style narrows so that the
+// option text fits 80 pixels. Windows keeps the read-only combo box.
+#ifdef __WXGTK__
+using DropDownList = wxChoice;
+#else
+using DropDownList = wxComboBox;
+#endif
 
 // The program's only top-level window. It owns the controls, the bank, the
 // MIDI objects and the link state for the whole run; its handlers live in the
@@ -258,7 +267,7 @@ private:
     wxListBox* m_presetList = nullptr;
     wxCheckBox* m_bypass = nullptr;
     wxCheckBox* m_overdrive = nullptr;
-    wxComboBox* m_effect = nullptr;
+    DropDownList* m_effect = nullptr;
     wxTextCtrl* m_presetName = nullptr;
     wxSlider* m_gain = nullptr;
     wxSlider* m_level = nullptr;
@@ -268,7 +277,7 @@ private:
     wxSlider* m_param2 = nullptr;
     wxStaticText* m_param3Label = nullptr;
     wxSlider* m_param3 = nullptr;
-    std::array<SettingChoice*, 15> m_settings{};
+    std::array<DropDownList*, 15> m_settings{};
     wxButton* m_moveUpButton = nullptr;
     wxButton* m_moveDownButton = nullptr;
     wxButton* m_initPresetButton = nullptr;

@@ -8,6 +8,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/gauge.h>
@@ -154,15 +155,15 @@ TEST_F(LookTest, SettingChoicesAreNativeComboBoxesWhoseOptionsFit)
     for (int k = 0; k < vela::SettingCatalogue::kCount; ++k) {
         SCOPED_TRACE(k);
         wxWindow* control = m_window->FindWindow(ID_SETTING_BASE + k);
-        auto* choice = dynamic_cast<wxComboBox*>(control);
-        ASSERT_NE(choice, nullptr) << "not a native combo box";
-        ASSERT_TRUE(GTK_IS_COMBO_BOX(choice->GetHandle()));
-        EXPECT_TRUE(choice->HasFlag(wxCB_READONLY));
+        auto* choice = dynamic_cast<wxChoice*>(control);
+        ASSERT_NE(choice, nullptr) << "not a drop-down list";
+        ASSERT_TRUE(GTK_IS_COMBO_BOX(choice->GetHandle())) << "not GTK's native combo box";
         EXPECT_EQ(choice->GetSize().x, 80);
-        GtkWidget* entry = gtk_bin_get_child(GTK_BIN(choice->GetHandle()));
-        ASSERT_TRUE(GTK_IS_ENTRY(entry));
-        GdkRectangle textArea{};
-        gtk_entry_get_text_area(GTK_ENTRY(entry), &textArea);
+        // The option on show is drawn by the combo box's cell view.
+        GtkWidget* shown = gtk_bin_get_child(GTK_BIN(choice->GetHandle()));
+        ASSERT_TRUE(GTK_IS_CELL_VIEW(shown));
+        GtkAllocation textArea{};
+        gtk_widget_get_allocation(shown, &textArea);
         int widest = 0;
         for (unsigned option = 0; option < choice->GetCount(); ++option) {
             wxString text = choice->GetString(option);

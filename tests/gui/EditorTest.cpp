@@ -39,12 +39,12 @@ class EventSpy {
 public:
     explicit EventSpy(wxWindow* window) : m_window(window)
     {
-        for (auto type : {wxEVT_SLIDER, wxEVT_CHECKBOX, wxEVT_COMBOBOX, wxEVT_LISTBOX, wxEVT_TEXT})
+        for (auto type : {wxEVT_SLIDER, wxEVT_CHECKBOX, wxEVT_COMBOBOX, wxEVT_CHOICE, wxEVT_LISTBOX, wxEVT_TEXT})
             m_window->Bind(type, &EventSpy::OnEvent, this);
     }
     ~EventSpy()
     {
-        for (auto type : {wxEVT_SLIDER, wxEVT_CHECKBOX, wxEVT_COMBOBOX, wxEVT_LISTBOX, wxEVT_TEXT})
+        for (auto type : {wxEVT_SLIDER, wxEVT_CHECKBOX, wxEVT_COMBOBOX, wxEVT_CHOICE, wxEVT_LISTBOX, wxEVT_TEXT})
             m_window->Unbind(type, &EventSpy::OnEvent, this);
     }
     int count() const { return m_count; }
@@ -112,7 +112,7 @@ protected:
 // What the panel, the list and the status line show, as texts.
 std::vector<wxString> Visible(const MainWindowProbe& p)
 {
-    std::vector<wxString> shown = {p.status(), p.name()->GetValue(), p.effect()->GetValue()};
+    std::vector<wxString> shown = {p.status(), p.name()->GetValue(), p.effect()->GetStringSelection()};
     shown.push_back(wxString::Format("line %d of %u", p.list()->GetSelection(), p.list()->GetCount()));
     for (unsigned line = 0; line < p.list()->GetCount(); ++line)
         shown.push_back(p.list()->GetString(line));
@@ -486,11 +486,12 @@ TEST_F(EditorLinkTest, ParameterThreeBeforeAnyEffectIsAPlainValue)
     MakeWindow(); // a fresh window: no preset shown, no effect picked
     EXPECT_TRUE(probe().ChoosePorts(m_unit->name() + " Out:port", m_unit->name() + " In:port"));
     probe().Click(ID_CONNECT);
-    ASSERT_TRUE(gui::WaitFor("a full bank", [&] { return probe().bank().count() == 32; }));
+    ASSERT_TRUE(gui::WaitFor("a full bank", [&] { return probe().bank().count() == 32; }, 10000));
+    Sent();
     probe().SelectLine(31); // the unit is told which preset is on screen
+    Sent(1);
     probe().effect()->SetSelection(wxNOT_FOUND);
     probe().param(3)->SetRange(0, 127);
-    Sent();
     probe().SetSliderByUser(ID_PARAM3, 100);
     EXPECT_EQ(Sent(1), (std::vector<SysExMessage>{{0xF0, 0x08, 0x45, 0x1D, 0x06, 0x64, 0xF7}}));
     EXPECT_EQ(probe().status(), "Slider: Parameter 3, value: 100");

@@ -9,11 +9,11 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
-#include <wx/odcombo.h>
 #include <wx/slider.h>
 #include <wx/splash.h>
 #include <wx/stattext.h>
@@ -113,6 +113,15 @@ private:
     std::string m_saved;
 };
 
+// A drop-down list the user can only pick from.
+bool IsReadOnlyList(const wxControl* list)
+{
+    if (dynamic_cast<const wxChoice*>(list))
+        return true;
+    const auto* combo = dynamic_cast<const wxComboBox*>(list);
+    return combo && combo->HasFlag(wxCB_READONLY);
+}
+
 } // namespace
 
 TEST_F(ShellTest, EveryControlHasItsIdentifierLabelSizeAndStartState)
@@ -141,9 +150,10 @@ TEST_F(ShellTest, EveryControlHasItsIdentifierLabelSizeAndStartState)
         EXPECT_EQ(control->IsEnabled(), row.enabled);
     }
     for (int k = 0; k < 15; ++k) {
-        SettingChoice* choice = probe().setting(k);
+        DropDownList* choice = probe().setting(k);
         EXPECT_EQ(choice->GetId(), ID_SETTING_BASE + k);
         EXPECT_EQ(choice->GetMinSize().x, 80);
+        EXPECT_TRUE(IsReadOnlyList(choice));
         EXPECT_TRUE(choice->IsEnabled());
         EXPECT_EQ(choice->GetSelection(), wxNOT_FOUND);
     }
@@ -159,7 +169,7 @@ TEST_F(ShellTest, EveryControlHasItsIdentifierLabelSizeAndStartState)
     EXPECT_FALSE(probe().bypass()->GetValue());
     EXPECT_FALSE(probe().overdrive()->GetValue());
     EXPECT_EQ(probe().effect()->GetSelection(), wxNOT_FOUND);
-    EXPECT_TRUE(probe().effect()->HasFlag(wxCB_READONLY));
+    EXPECT_TRUE(IsReadOnlyList(probe().effect()));
     EXPECT_TRUE(probe().name()->IsEmpty());
     EXPECT_EQ(probe().paramLabel(1)->GetLabel(), "PARAM 1");
     EXPECT_EQ(probe().paramLabel(3)->GetLabel(), "PARAM 3");

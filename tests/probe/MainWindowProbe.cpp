@@ -79,6 +79,9 @@ void SetByUser(Control* control, wxEventType type, Value value, int eventInt)
     control->ProcessWindowEvent(event);
 }
 
+// The event a drop-down list raises when the user picks an entry.
+const wxEventType kDropDownPicked = std::is_same_v<DropDownList, wxChoice> ? wxEVT_CHOICE : wxEVT_COMBOBOX;
+
 template <typename Control> void PickByUser(Control* control, wxEventType type, int index)
 {
     control->SetSelection(index);
@@ -97,12 +100,12 @@ void MainWindowProbe::SelectLine(int line)
 
 void MainWindowProbe::PickEffect(int effect)
 {
-    PickByUser(w->m_effect, wxEVT_COMBOBOX, effect);
+    PickByUser(w->m_effect, kDropDownPicked, effect);
 }
 
 void MainWindowProbe::PickSetting(int k, int option)
 {
-    PickByUser(setting(k), wxEVT_COMBOBOX, option);
+    PickByUser(setting(k), kDropDownPicked, option);
 }
 
 void MainWindowProbe::SetSliderByUser(int id, int value)

@@ -41,13 +41,13 @@ public:
     wxListBox* list() const { return w->m_presetList; }
     wxCheckBox* bypass() const { return w->m_bypass; }
     wxCheckBox* overdrive() const { return w->m_overdrive; }
-    wxComboBox* effect() const { return w->m_effect; }
+    DropDownList* effect() const { return w->m_effect; }
     wxTextCtrl* name() const { return w->m_presetName; }
     wxSlider* gain() const { return w->m_gain; }
     wxSlider* level() const { return w->m_level; }
     wxSlider* param(int k) const;
     wxStaticText* paramLabel(int k) const;
-    SettingChoice* setting(int k) const { return w->m_settings.at(static_cast<std::size_t>(k)); }
+    DropDownList* setting(int k) const { return w->m_settings.at(static_cast<std::size_t>(k)); }
     wxButton* button(int id) const;
     wxGauge* progress() const { return w->m_progress; }
     wxMenu* inputMenu() const { return w->m_inputPortMenu; }

@@ -34,7 +34,7 @@
 #include <vector>
 
 // The setting choices are the platform's own drop-downs on Windows.
-static_assert(std::is_same_v<SettingChoice, wxComboBox>, "native combo boxes on Windows");
+static_assert(std::is_same_v<DropDownList, wxComboBox>, "native combo boxes on Windows");
 
 namespace {
 
