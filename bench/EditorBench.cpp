@@ -321,9 +321,10 @@ private:
         Report("dump_median_us", Percentile(apply, 0.5));
         Report("dump_p99_us", Percentile(apply, 0.99));
 
-        // A bank's 32 dumps as one burst: applied one by one (each refilling
-        // the panel, as every dump did before bursts were coalesced) and
-        // drained from the inbox as the GUI thread drains a download.
+        // 32 dumps the unit sent unasked, waiting at once: applied one by one
+        // and drained from the inbox as the GUI thread drains them (each is
+        // a step of the undo history, so the panel shows each in turn; the
+        // dumps of a download above fill it once per drained burst).
         std::vector<double> oneByOne;
         std::vector<double> drained;
         for (int round = 0; round < 40; ++round) {
