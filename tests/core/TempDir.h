@@ -1,8 +1,9 @@
 #pragma once
 
+#include "../rig/FileBytes.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,18 +31,13 @@ public:
 
     static void write(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
     {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        rig::writeBytes(file, bytes);
     }
     static void write(const std::filesystem::path& file, const std::string& text)
     {
         write(file, std::vector<std::uint8_t>(text.begin(), text.end()));
     }
-    static std::vector<std::uint8_t> read(const std::filesystem::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::vector<std::uint8_t> read(const std::filesystem::path& file) { return rig::readBytes(file); }
 
 private:
     std::filesystem::path m_path;

@@ -1,6 +1,7 @@
 // Every seed and every past finding of the fuzzers, run again on each build.
 // A target that finds a broken rule aborts, which fails this test.
 #include "FuzzTargets.h"
+#include "../rig/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,6 @@ const Target kTargets[] = {
     {"config", &vela::fuzz::FuzzConfig},
 };
 
-std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 } // namespace
 
 TEST(FuzzReplay, SeedsAndFindingsStillPass)
@@ -42,7 +37,7 @@ TEST(FuzzReplay, SeedsAndFindingsStillPass)
                 if (entry.path().filename().string().front() == '.')
                     continue;
                 SCOPED_TRACE(entry.path().string());
-                const auto bytes = ReadAll(entry.path());
+                const auto bytes = rig::readBytes(entry.path());
                 EXPECT_EQ(target.run(bytes.data(), bytes.size()), 0);
                 ++replayed;
             }

@@ -2,6 +2,7 @@
 // folder, the marks and title that say what is not written or not in the
 // unit, and the one question before edits are lost for good.
 #include "GuiTest.h"
+#include "../rig/FileBytes.h"
 
 #include "SimUnit.h"
 #include "app/Texts.h"
@@ -48,10 +49,13 @@ protected:
         std::sort(files.begin(), files.end());
         return files;
     }
-    static std::vector<std::uint8_t> Read(const std::filesystem::path& path)
+    // Imports a bank file through the menu, answering the chooser and the
+    // question as the user does.
+    void ImportBank(const std::filesystem::path& file, int menuId = ID_IMPORT_SYSEX)
     {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        dialogs().ExpectYes(vela::text::kBankQuestion);
+        m_chooser.Answer(wxString(file.string()));
+        probe().Menu(menuId);
     }
     // A bank file of another bank than the factory's, to import.
     std::filesystem::path WriteOtherBank() const;
@@ -72,8 +76,7 @@ PresetBank OtherBank()
 std::filesystem::path EditHistoryTest::WriteOtherBank() const
 {
     const std::filesystem::path path = folder() / "other.syx";
-    const auto bytes = vela::bankFile(OtherBank());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    rig::writeBytes(path, vela::bankFile(OtherBank()));
     return path;
 }
 
@@ -185,18 +188,13 @@ TEST_F(EditHistoryTest, QuittingWithEditsNotWrittenAsksOnce)
 TEST_F(EditHistoryTest, ABankComesBackFromTheHistoryThroughTheImport)
 {
     Fill();
-    const std::filesystem::path other = WriteOtherBank();
-    dialogs().ExpectYes(vela::text::kBankQuestion);
-    m_chooser.Answer(wxString(other.string()));
-    probe().Menu(ID_IMPORT_SYSEX);
+    ImportBank(WriteOtherBank());
     const auto kept = HistoryFiles();
     ASSERT_EQ(kept.size(), 1u);
 
     // Restore: the chooser opens in the history folder; the import asks as
     // usual and puts the factory bank back.
-    dialogs().ExpectYes(vela::text::kBankQuestion);
-    m_chooser.Answer(wxString(kept[0].string()));
-    probe().Menu(ID_RESTORE_HISTORY);
+    ImportBank(kept[0], ID_RESTORE_HISTORY);
     ASSERT_FALSE(m_chooser.calls().empty());
     EXPECT_EQ(m_chooser.calls().back().defaultFolder, wxString((folder() / "history").string()));
     EXPECT_EQ(probe().bank().records(), vela::sim::factoryBank().records());
@@ -205,15 +203,11 @@ TEST_F(EditHistoryTest, ABankComesBackFromTheHistoryThroughTheImport)
 TEST_F(EditHistoryTest, ABankImportKeepsTheBankItReplaces)
 {
     Fill();
-    const std::filesystem::path other = WriteOtherBank();
-
-    dialogs().ExpectYes(vela::text::kBankQuestion);
-    m_chooser.Answer(wxString(other.string()));
-    probe().Menu(ID_IMPORT_SYSEX);
+    ImportBank(WriteOtherBank());
 
     const auto files = HistoryFiles();
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(Read(files[0]), vela::bankFile(vela::sim::factoryBank()));
+    EXPECT_EQ(rig::readBytes(files[0]), vela::bankFile(vela::sim::factoryBank()));
     EXPECT_EQ(probe().bank().records(), OtherBank().records());
 }
 
@@ -255,8 +249,8 @@ TEST_F(EditHistoryLinkTest, ConnectKeepsTheBankItReplacesAndTheUnitsBank)
     Connect();
     const auto files = HistoryFiles();
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(Read(files[0]), vela::bankFile(OtherBank())) << "the bank CONNECT replaced";
-    EXPECT_EQ(Read(files[1]), vela::bankFile(vela::sim::factoryBank())) << "the bank the unit sent";
+    EXPECT_EQ(rig::readBytes(files[0]), vela::bankFile(OtherBank())) << "the bank CONNECT replaced";
+    EXPECT_EQ(rig::readBytes(files[1]), vela::bankFile(vela::sim::factoryBank())) << "the bank the unit sent";
 }
 
 TEST_F(EditHistoryLinkTest, ADownloadedBankIsNoStepToUndo)

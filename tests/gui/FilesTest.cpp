@@ -1,6 +1,7 @@
 // .syx import and export through the real window, with the file chooser
 // answered by the test.
 #include "GuiTest.h"
+#include "../rig/FileBytes.h"
 
 #include "SimUnit.h"
 #include "files/SyxFormat.h"
@@ -28,18 +29,6 @@ const char* const kCouldNotWrite = "Couldn't write file to disk!\n\nPlease check
                                    "the file is not locked by another application.";
 const char* const kReplaceBank = "This file appears to contain a whole bank.\nDo you wish to replace all presets?";
 const char* const kOverwritePreset = "File contains a single preset.\nOverwrite the selected preset with this one?";
-
-std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A second bank, different in every slot from the factory bank.
 vela::PresetBank OtherBank()
@@ -138,7 +127,7 @@ TEST_F(FilesTest, ABankTravelsThroughAFileByteForByte)
     // An edit in the controls that was never written is not in the file.
     probe().SetSliderByUser(ID_GAIN, 3);
     Export(ID_EXPORT_BANK, PathOf("bank.syx"));
-    const auto bytes = ReadAll(folder() / "bank.syx");
+    const auto bytes = rig::readBytes(folder() / "bank.syx");
     ASSERT_EQ(bytes.size(), 2240u);
     EXPECT_EQ(bytes, vela::bankFile(vela::sim::factoryBank()));
 
@@ -155,7 +144,7 @@ TEST_F(FilesTest, ASinglePresetMovesBetweenSlotsThroughAFile)
     Fill(32);
     probe().SelectLine(7);
     Export(ID_EXPORT_PRESET, PathOf("seven.syx"));
-    const auto bytes = ReadAll(folder() / "seven.syx");
+    const auto bytes = rig::readBytes(folder() / "seven.syx");
     ASSERT_EQ(bytes.size(), 70u);
     EXPECT_EQ(bytes[4], 0x07);
     EXPECT_EQ(bytes, vela::presetFile(7, vela::sim::factoryBank().record(7)));
@@ -174,7 +163,7 @@ TEST_F(FilesTest, ASinglePresetMovesBetweenSlotsThroughAFile)
 
 TEST_F(FilesTest, ASinglePresetIntoAnEmptyBankBecomesTheFirst)
 {
-    WriteAll(folder() / "one.syx", vela::presetFile(20, vela::sim::factoryBank().record(20)));
+    rig::writeBytes(folder() / "one.syx", vela::presetFile(20, vela::sim::factoryBank().record(20)));
     Import(PathOf("one.syx"));
     ASSERT_EQ(probe().bank().count(), 1);
     EXPECT_EQ(probe().bank().record(0), vela::sim::factoryBank().record(20));
@@ -198,7 +187,7 @@ TEST_P(ImportRefusal, SaysWhyAndChangesNothing)
 {
     Fill(32);
     const auto before = probe().bank().records();
-    WriteAll(folder() / "bad.syx", GetParam().bytes);
+    rig::writeBytes(folder() / "bad.syx", GetParam().bytes);
     dialogs().Expect(GetParam().message);
     Import(PathOf("bad.syx"));
     EXPECT_EQ(probe().bank().records(), before);
@@ -239,7 +228,7 @@ TEST_F(FilesTest, AFileThatCannotBeOpenedIsReported)
 TEST_F(FilesTest, ABankFileIntoAPartlyFilledBankReplacesThenAppends)
 {
     Fill(10);
-    WriteAll(folder() / "other.syx", vela::bankFile(OtherBank()));
+    rig::writeBytes(folder() / "other.syx", vela::bankFile(OtherBank()));
     dialogs().ExpectYes(kReplaceBank);
     Import(PathOf("other.syx"));
     EXPECT_EQ(probe().bank().records(), OtherBank().records());
@@ -248,7 +237,7 @@ TEST_F(FilesTest, ABankFileIntoAPartlyFilledBankReplacesThenAppends)
 TEST_F(FilesTest, ABankFileIntoAFullBankAsksFirst)
 {
     Fill(32);
-    WriteAll(folder() / "other.syx", vela::bankFile(OtherBank()));
+    rig::writeBytes(folder() / "other.syx", vela::bankFile(OtherBank()));
     dialogs().ExpectNo(kReplaceBank);
     Import(PathOf("other.syx"));
     EXPECT_EQ(probe().bank().records(), vela::sim::factoryBank().records());
@@ -261,7 +250,7 @@ TEST_F(FilesTest, AForeignSliceIsReportedOnceAndTheImportGoesOn)
 {
     auto bytes = vela::bankFile(OtherBank());
     bytes[70 * 4 + 1] = 0x09;
-    WriteAll(folder() / "foreign.syx", bytes);
+    rig::writeBytes(folder() / "foreign.syx", bytes);
 
     const vela::PresetBank factory = vela::sim::factoryBank();
     const vela::PresetBank other = OtherBank();
@@ -290,7 +279,7 @@ TEST_F(FilesTest, AWriteThatFailsPartWayLeavesTheOldFileIntact)
 {
     Fill(32);
     const std::vector<std::uint8_t> old(70, 0x42);
-    WriteAll(folder() / "keep.syx", old);
+    rig::writeBytes(folder() / "keep.syx", old);
 
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
@@ -303,7 +292,7 @@ TEST_F(FilesTest, AWriteThatFailsPartWayLeavesTheOldFileIntact)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, handler);
 
-    EXPECT_EQ(ReadAll(folder() / "keep.syx"), old);
+    EXPECT_EQ(rig::readBytes(folder() / "keep.syx"), old);
     EXPECT_FALSE(std::filesystem::exists(folder() / "keep.syx.part"));
 }
 
@@ -326,7 +315,7 @@ TEST_F(FilesTest, APathOfAnyLengthIsKeptWhole)
     ASSERT_GT(path.length(), 600u);
     Export(ID_EXPORT_BANK, path);
     EXPECT_EQ(probe().filePath(), path);
-    EXPECT_EQ(ReadAll(deep / "bank.syx").size(), 2240u);
+    EXPECT_EQ(rig::readBytes(deep / "bank.syx").size(), 2240u);
 }
 
 TEST_F(FilesTest, CancellingEitherChooserChangesNothing)
@@ -362,29 +351,29 @@ TEST_F(FilesTest, ASaveWithoutAnExtensionGetsSyx)
     Fill(32);
     Export(ID_EXPORT_BANK, PathOf("mybank"));
     EXPECT_FALSE(std::filesystem::exists(folder() / "mybank"));
-    EXPECT_EQ(ReadAll(folder() / "mybank.syx"), vela::bankFile(vela::sim::factoryBank()));
+    EXPECT_EQ(rig::readBytes(folder() / "mybank.syx"), vela::bankFile(vela::sim::factoryBank()));
     EXPECT_EQ(probe().filePath(), PathOf("mybank.syx"));
 
     // A name with an extension of its own keeps it.
     Export(ID_EXPORT_BANK, PathOf("mybank.bin"));
-    EXPECT_EQ(ReadAll(folder() / "mybank.bin").size(), 2240u);
+    EXPECT_EQ(rig::readBytes(folder() / "mybank.bin").size(), 2240u);
 }
 
 TEST_F(FilesTest, ACompletedNameThatIsTakenIsAskedAbout)
 {
     Fill(32);
     const std::vector<std::uint8_t> old(70, 0x42);
-    WriteAll(folder() / "taken.syx", old);
+    rig::writeBytes(folder() / "taken.syx", old);
     const wxString question = PathOf("taken.syx") + " already exists.\nDo you want to replace it?";
 
     dialogs().ExpectNo(question);
     Export(ID_EXPORT_BANK, PathOf("taken"));
-    EXPECT_EQ(ReadAll(folder() / "taken.syx"), old);
+    EXPECT_EQ(rig::readBytes(folder() / "taken.syx"), old);
     EXPECT_FALSE(std::filesystem::exists(folder() / "taken"));
 
     dialogs().ExpectYes(question);
     Export(ID_EXPORT_BANK, PathOf("taken"));
-    EXPECT_EQ(ReadAll(folder() / "taken.syx").size(), 2240u);
+    EXPECT_EQ(rig::readBytes(folder() / "taken.syx").size(), 2240u);
 }
 
 TEST_F(FilesTest, TheStatusLineSaysWhatWasWrittenWhere)
@@ -406,7 +395,7 @@ TEST_F(FilesTest, TheStatusLineSaysWhatWasWrittenWhere)
 TEST_F(FilesTest, AFileNamedWithoutTheChooserIsImportedWithTheSameQuestions)
 {
     Fill(32);
-    WriteAll(folder() / "other.syx", vela::bankFile(OtherBank()));
+    rig::writeBytes(folder() / "other.syx", vela::bankFile(OtherBank()));
     dialogs().ExpectNo(kReplaceBank);
     m_window->ImportSysExFile(PathOf("other.syx"));
     EXPECT_EQ(probe().bank().records(), vela::sim::factoryBank().records());

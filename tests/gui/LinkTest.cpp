@@ -1,6 +1,7 @@
 // The whole program against the simulated unit over a real JACK MIDI link:
 // the handshake, incoming messages, transfers and what goes wrong on a link.
 #include "GuiTest.h"
+#include "../rig/FileBytes.h"
 
 #include "SimUnit.h"
 #include "files/FileChooserUi.h"
@@ -464,9 +465,7 @@ TEST_F(LinkTest, ABankFromTheUnitGoesToAFileByteForByte)
     const auto path = folder() / "from-unit.syx";
     chooser.Answer(wxString(path.string()));
     probe().Menu(ID_EXPORT_BANK);
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(bytes, vela::bankFile(vela::sim::factoryBank()));
+    EXPECT_EQ(rig::readBytes(path), vela::bankFile(vela::sim::factoryBank()));
 }
 
 TEST_F(LinkTest, APortGoneSinceStartUpIsReportedOnceAndNeverMistaken)
