@@ -51,6 +51,11 @@ void MainWindow::DrainIncoming()
     // The editor's state after the applied messages, for undo and the marks,
     // is taken once the panel shows them.
     bool settleDue = false;
+    auto settle = [&](const char* step) {
+        ShowDuePanel();
+        Settle(step);
+        settleDue = false;
+    };
     // A nested event loop (an error box of the message being applied) must
     // not start the next message; the outer loop below carries on afterwards.
     while (m_incomingHolds == 0) {
@@ -71,27 +76,20 @@ void MainWindow::DrainIncoming()
             step = "Download Preset";
         else if (dump && !m_bankDownload)
             step = "Received Preset";
-        if (step && settleDue) {
-            ShowDuePanel();
-            Settle(nullptr);
-            settleDue = false;
-        }
+        if (step && settleDue)
+            settle(nullptr); // the step starts from what came before it
         m_fromUnit = true;
         ApplyDeviceMessage(std::move(*message));
         m_fromUnit = false;
         if (dump)
             m_presetRequested = false;
-        if (step) {
-            ShowDuePanel();
-            Settle(step);
-        } else if (kind != vela::Incoming::Kind::Ignored) {
+        if (step)
+            settle(step);
+        else if (kind != vela::Incoming::Kind::Ignored)
             settleDue = true;
-        }
     }
-    if (settleDue) {
-        ShowDuePanel();
-        Settle(nullptr);
-    }
+    if (settleDue)
+        settle(nullptr);
 }
 
 void MainWindow::ShowDuePanel()

@@ -199,6 +199,7 @@ wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
     EVT_COMMAND_RANGE(ID_SETTING_BASE, ID_SETTING_BASE + vela::SettingCatalogue::kCount - 1, wxEVT_COMBOBOX,
                       MainWindow::OnSettingSelected)
     EVT_COMBOBOX(ID_EFFECT, MainWindow::OnEffectSelected)
+    // The drop-down lists as wxChoice (GTK) raise the choice event instead.
     EVT_COMMAND_RANGE(ID_SETTING_BASE, ID_SETTING_BASE + vela::SettingCatalogue::kCount - 1, wxEVT_CHOICE,
                       MainWindow::OnSettingSelected)
     EVT_CHOICE(ID_EFFECT, MainWindow::OnEffectSelected)
