@@ -123,12 +123,18 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-// Every question is answered Yes, every error box closed.
+// Every question is answered Yes, every error box closed; their texts are
+// kept for a run that fails.
 class YesToAll : public wxModalDialogHook {
+public:
+    std::string shown;
+
 protected:
     int Enter(wxDialog* dialog) override
     {
         auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (box)
+            shown += " \"" + box->GetMessage().ToStdString() + "\"";
         return box && (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
     }
     void Exit(wxDialog*) override {}
@@ -161,6 +167,17 @@ struct Unit {
     std::vector<double> Arrivals(const std::string& hexPrefix) const { return Logged("<", hexPrefix); }
     // Times the unit sent messages of one kind.
     std::vector<double> Sent(const std::string& hexPrefix) const { return Logged(">", hexPrefix); }
+    // What the unit received (<) and sent (>) since a time, its first bytes
+    // and when, in ms after that time: the story of a failed exchange.
+    std::string Story(double sinceMs) const
+    {
+        std::ostringstream story;
+        for (const rig::UnitLogLine& line : rig::ReadUnitLog(log))
+            if (line.ms >= sinceMs)
+                story << "\n  " << (line.received ? "< " : "> ") << line.hex.substr(0, 14) << " at "
+                      << static_cast<long>(line.ms - sinceMs) << " ms";
+        return story.str();
+    }
     std::vector<double> Logged(const std::string& wanted, const std::string& hexPrefix) const
     {
         std::vector<double> times;
@@ -271,7 +288,8 @@ private:
         incoming.events = 0;
         Require(WaitFor([&] { return probe.connected() && probe.bank().full(); }, 5000),
                 "no full bank within 5 s of CONNECT (connected " + std::to_string(probe.connected()) + ", " +
-                    std::to_string(probe.bank().count()) + " presets)");
+                    std::to_string(probe.bank().count()) + " presets; boxes:" + m_hook.shown +
+                    "); the unit's side:" + unit.Story(connectStart));
         Report("connect_total_ms", NowMs() - connectStart);
         Report("connect_pause_ms", vela::kVersionRequestPauseMs);
         Report("connect_editor_ms", clickMs + incoming.totalMs);
