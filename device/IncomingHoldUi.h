@@ -32,7 +32,8 @@ public:
         if (!m_outer)
             return;
         m_window.m_inPanelBurst = false;
-        m_window.ShowDuePanel();
+        if (!m_window.PanelWaitsForDownload())
+            m_window.ShowDuePanel();
     }
     PanelBurst(const PanelBurst&) = delete;
     PanelBurst& operator=(const PanelBurst&) = delete;

@@ -13,7 +13,8 @@
 #include <chrono>
 
 namespace {
-constexpr int kDrainSliceMs = 20; // well inside what a click may wait
+constexpr int kDrainSliceMs = 20;      // well inside what a click may wait
+constexpr int kDownloadPanelMs = 100; // the panel's pace while a bank arrives
 }
 
 // Runs on RtMidi's input thread (JACK's process thread): it only filters and
@@ -88,12 +89,41 @@ void MainWindow::DrainIncoming()
         else if (kind != vela::Incoming::Kind::Ignored)
             settleDue = true;
     }
-    if (settleDue)
+    if (settleDue && !PanelWaitsForDownload())
         settle(nullptr);
+}
+
+// The dumps of a bank download arrive one per turn of the event loop (one a
+// period of the MIDI driver, one every few ms on a cable), so each drained
+// burst would fill the whole panel for a preset the next one replaces. Its
+// list line and the status line follow every dump; the panel follows a few
+// times a second, and at once for the last dump and for anything else the
+// unit sends.
+bool MainWindow::PanelWaitsForDownload()
+{
+    if (!m_bankDownload || m_panelSlotDue < 0)
+        return false;
+    if (!m_downloadPanelTimer.IsRunning())
+        m_downloadPanelTimer.StartOnce(kDownloadPanelMs);
+    return true;
+}
+
+void MainWindow::OnDownloadPanelTimer(wxTimerEvent&)
+{
+    // Not inside an applied message, a pause or an upload: after it.
+    if (m_incomingHolds > 0) {
+        m_downloadPanelTimer.StartOnce(kDownloadPanelMs);
+        return;
+    }
+    if (m_panelSlotDue < 0)
+        return;
+    ShowDuePanel();
+    Settle(nullptr);
 }
 
 void MainWindow::ShowDuePanel()
 {
+    m_downloadPanelTimer.Stop();
     if (m_panelSlotDue < 0)
         return;
     const int slot = m_panelSlotDue;

@@ -20,10 +20,13 @@ using vela::SettingCatalogue;
 namespace {
 
 // Values set by the program never reach a handler: every setter here is one
-// of the toolkit's calls that raise no event.
+// of the toolkit's calls that raise no event. A choice that already shows
+// the option is left alone: the setter costs as much either way.
 template <typename Choice> void Select(Choice* choice, int index)
 {
-    choice->SetSelection(index == vela::kNoSelection ? wxNOT_FOUND : index);
+    const int wanted = index == vela::kNoSelection ? wxNOT_FOUND : index;
+    if (choice->GetSelection() != wanted)
+        choice->SetSelection(wanted);
 }
 
 template <typename Choice> int SelectionOf(const Choice* choice)
@@ -32,13 +35,25 @@ template <typename Choice> int SelectionOf(const Choice* choice)
     return selection == wxNOT_FOUND ? vela::kNoSelection : selection;
 }
 
-// Relabelling costs a text layout; most presets keep the labels they had.
-void Relabel(wxStaticText* label, const std::string& text)
+} // namespace
+
+// A caption takes the size of its text, as a label that resizes itself
+// does; the size of each text is measured once, because measuring lays the
+// text out, which costs more than everything else a relabelling does.
+void MainWindow::Relabel(wxStaticText* label, const std::string& text)
 {
     const wxString wanted = wxString::FromUTF8(text);
-    if (label->GetLabel() != wanted)
-        label->SetLabel(wanted);
+    if (label->GetLabel() == wanted)
+        return;
+    label->SetLabel(wanted);
+    label->InvalidateBestSize();
+    auto known = m_captionSizes.find(text);
+    if (known == m_captionSizes.end())
+        known = m_captionSizes.emplace(text, label->GetBestSize()).first;
+    label->SetSize(known->second);
 }
+
+namespace {
 
 std::u32string ToU32(const wxString& text)
 {

@@ -49,6 +49,9 @@ const wxSize kEffectChoiceSize(160, -1);
 const wxSize kSliderSize(90, -1);
 const wxSize kShortLabelSize(35, -1);
 const wxSize kParamLabelSize(60, -1);
+// The parameter captions change with the effect; MainWindow::Relabel sizes
+// them to their text.
+constexpr long kCaptionStyle = wxST_NO_AUTORESIZE;
 const wxSize kSettingLabelSize(100, -1);
 const wxSize kSettingChoiceSize(80, -1);
 const wxPoint kProgressPosition(160, 405);
@@ -133,8 +136,6 @@ void OnCaptionChanged(GObject* label, GParamSpec*, gpointer slider)
 // link keeps a dark colour on the white background under any theme.
 const char* const kWindowCss = "combobox.vela-compact button {"
                                "  padding: 0 1px 0 3px; min-width: 0; }"
-                               "combobox.vela-compact arrow {"
-                               "  min-width: 10px; min-height: 10px; }"
                                "button.vela-compact {"
                                "  padding: 0 4px; min-height: 0; min-width: 0; }"
                                "button.vela-link, button.vela-link label { color: #1a5fb4; }";
@@ -250,6 +251,7 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, c
     StyleForAnyTheme();
     NameControlsForScreenReaders();
     Bind(wxEVT_THREAD, &MainWindow::OnIncomingMessages, this, kIncomingWakeId);
+    m_downloadPanelTimer.Bind(wxEVT_TIMER, &MainWindow::OnDownloadPanelTimer, this);
     Bind(wxEVT_MENU, &MainWindow::OnUndo, this, wxID_UNDO);
     Bind(wxEVT_MENU, &MainWindow::OnRedo, this, wxID_REDO);
     Bind(wxEVT_MENU, &MainWindow::OnRestoreFromHistory, this, ID_RESTORE_HISTORY);
@@ -263,6 +265,7 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, c
 MainWindow::~MainWindow()
 {
     m_connectTimer.Stop();
+    m_downloadPanelTimer.Stop();
     Disconnect(); // says goodbye when connected and closes both ports
     // The input object goes before the inbox its callback writes to.
     m_midiOut.reset();
@@ -408,11 +411,11 @@ void MainWindow::BuildControls()
     };
     m_gain = addSlider(new wxStaticText(m_content, wxID_ANY, "GAIN", wxDefaultPosition, kShortLabelSize), ID_GAIN);
     m_level = addSlider(new wxStaticText(m_content, wxID_ANY, "LEVEL", wxDefaultPosition, kShortLabelSize), ID_LEVEL);
-    m_param1Label = new wxStaticText(m_content, wxID_ANY, "PARAM 1", wxDefaultPosition, kParamLabelSize);
+    m_param1Label = new wxStaticText(m_content, wxID_ANY, "PARAM 1", wxDefaultPosition, kParamLabelSize, kCaptionStyle);
     m_param1 = addSlider(m_param1Label, ID_PARAM1);
-    m_param2Label = new wxStaticText(m_content, wxID_ANY, "PARAM 2", wxDefaultPosition, kParamLabelSize);
+    m_param2Label = new wxStaticText(m_content, wxID_ANY, "PARAM 2", wxDefaultPosition, kParamLabelSize, kCaptionStyle);
     m_param2 = addSlider(m_param2Label, ID_PARAM2);
-    m_param3Label = new wxStaticText(m_content, wxID_ANY, "PARAM 3", wxDefaultPosition, kParamLabelSize);
+    m_param3Label = new wxStaticText(m_content, wxID_ANY, "PARAM 3", wxDefaultPosition, kParamLabelSize, kCaptionStyle);
     m_param3 = addSlider(m_param3Label, ID_PARAM3);
     editor->Add(row2, wxSizerFlags(0));
 

@@ -14,6 +14,7 @@
 #include <wx/timer.h>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -179,6 +180,7 @@ private:
     int SelectedSlot() const;
     vela::PanelValues PanelFromControls() const;
     void ShowEffect(const vela::EffectView& view);
+    void Relabel(wxStaticText* label, const std::string& text);
     void ShowPanel(const vela::PanelValues& values, const vela::EffectView& effect);
 
     // Undo, the bank history and the edit marks (editor/EditHistoryUi.cpp).
@@ -228,6 +230,11 @@ private:
     bool m_inPanelBurst = false;
     int m_panelSlotDue = -1; // the dump the panel shows when the burst ends, or -1
     void ShowDuePanel();
+    // While a bank arrives, one dump a turn, the panel follows it at most
+    // every kDownloadPanelMs and shows the last dump once the bank is in.
+    wxTimer m_downloadPanelTimer;
+    bool PanelWaitsForDownload();
+    void OnDownloadPanelTimer(wxTimerEvent& event);
 
     // The presets.
     vela::PresetBank m_bank;
@@ -289,6 +296,8 @@ private:
     wxWindow* m_webLink = nullptr;
     // Each caption and the control it names, for screen readers.
     std::vector<std::pair<wxStaticText*, wxWindow*>> m_captioned;
+    // The size of each parameter caption's text, measured once.
+    std::map<std::string, wxSize> m_captionSizes;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -191,6 +191,26 @@ TEST_F(EditorTest, ShowPresetLoadsEveryControlAndRaisesNoEvent)
         EXPECT_TRUE(probe().button(id)->IsEnabled());
 }
 
+// Each caption takes the size of its text, also when the text is one it
+// had before (whose size was measured then).
+TEST_F(EditorTest, ParameterCaptionsTakeTheSizeOfTheirText)
+{
+    MakeWindow();
+    const int amp = 12; // AMP: STACK, whose captions differ from effect 0's
+    ASSERT_NE(vela::effectView(0).labels, vela::effectView(amp).labels);
+    for (int effect : {0, amp, 0, amp}) {
+        Preset record = Named("Captions");
+        record[Preset::kEffect] = static_cast<std::uint8_t>(effect);
+        probe().Apply(vela::presetDump(0, record));
+        for (int k = 1; k <= 3; ++k) {
+            wxStaticText* label = probe().paramLabel(k);
+            SCOPED_TRACE(label->GetLabel().ToStdString());
+            label->InvalidateBestSize();
+            EXPECT_EQ(label->GetSize(), label->GetBestSize());
+        }
+    }
+}
+
 TEST_F(EditorTest, PickingAnEffectRelabelsAndResetsTheParameters)
 {
     MakeWindow();

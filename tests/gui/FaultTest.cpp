@@ -7,6 +7,7 @@
 
 #include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/textctrl.h>
 
 #include <chrono>
 #include <thread>
@@ -109,6 +110,25 @@ TEST_F(FaultTest, APartialBankLeavesWhatArrivedAndConnectingAgainCompletesIt)
     m_unit = std::make_unique<gui::SimulatedUnit>(std::vector<std::string>{}, name);
     ASSERT_TRUE(Connect());
     EXPECT_TRUE(probe().button(ID_UPLOAD_BANK)->IsEnabled());
+}
+
+// While a bank arrives the panel follows it a few times a second; when the
+// dumps stop short of a bank, the panel still comes to show the last one.
+TEST_F(FaultTest, ABankThatStopsHalfWayLeavesItsLastDumpOnScreen)
+{
+    StartWith({"--dumps", "12", "--dump-spacing", "30"});
+    ASSERT_TRUE(Connect(12));
+    // The name field shows the name without the blanks that pad it.
+    const wxString lastName = wxString::FromUTF8(vela::sim::factoryBank().record(11).shownName()).Trim();
+    ASSERT_NE(lastName, wxString::FromUTF8(vela::sim::factoryBank().record(10).shownName()).Trim());
+    EXPECT_TRUE(gui::WaitFor(
+        "the panel showing the twelfth dump",
+        [&] {
+            return probe().list()->GetSelection() == 11 &&
+                   probe().name()->GetValue() == lastName;
+        },
+        2000))
+        << "on screen: line " << probe().list()->GetSelection() << ", name " << probe().name()->GetValue();
 }
 
 TEST_F(FaultTest, TheJackServerStoppingWhileConnectedHurtsNothing)
