@@ -2,6 +2,7 @@
 // private JACK server of the bench rig, and prints "key value" lines that
 // scripts/bench turns into a table.
 #include "../tests/rig/ChildProcess.h"
+#include "../tests/rig/JackXruns.h"
 #include "../tests/rig/UnitLog.h"
 #include "MainWindowProbe.h"
 #include "device/LinkRules.h"
@@ -163,6 +164,16 @@ struct Unit {
         rig::KillChild(pid);
         std::remove(log.c_str());
     }
+    // Arrival times and values of the received gain changes.
+    std::vector<std::pair<double, int>> GainArrivals() const
+    {
+        const std::string prefix = "F0 08 45 1D 02 ";
+        std::vector<std::pair<double, int>> arrivals;
+        for (const rig::UnitLogLine& line : rig::ReadUnitLog(log))
+            if (line.received && line.hex.rfind(prefix, 0) == 0)
+                arrivals.emplace_back(line.ms, std::stoi(line.hex.substr(prefix.size(), 2), nullptr, 16));
+        return arrivals;
+    }
     // Arrival times (monotonic ms) of the received messages of one kind.
     std::vector<double> Arrivals(const std::string& hexPrefix) const { return Logged("<", hexPrefix); }
     // Times the unit sent messages of one kind.
@@ -288,7 +299,8 @@ private:
         incoming.events = 0;
         Require(WaitFor([&] { return probe.connected() && probe.bank().full(); }, 5000),
                 "no full bank within 5 s of CONNECT (connected " + std::to_string(probe.connected()) + ", " +
-                    std::to_string(probe.bank().count()) + " presets; boxes:" + m_hook.shown +
+                    std::to_string(probe.bank().count()) + " presets; JACK xruns so far: " +
+                    std::to_string(m_xruns.count()) + "; boxes:" + m_hook.shown +
                     "); the unit's side:" + unit.Story(connectStart));
         Report("connect_total_ms", NowMs() - connectStart);
         Report("connect_pause_ms", vela::kVersionRequestPauseMs);
@@ -308,24 +320,41 @@ private:
         Report("edit_median_us", Percentile(edit, 0.5));
         Report("edit_p99_us", Percentile(edit, 0.99));
 
-        // End to end to the unit over JACK: one edit every 15 ms.
+        // End to end to the unit over JACK: one edit every 15 ms, each found
+        // among the unit's arrivals by its value (the values of consecutive
+        // edits differ). An edit JACK dropped in an xrun is counted, not
+        // timed; one lost without an xrun fails the run.
         RunLoopFor(200);
-        const std::size_t before = unit.Arrivals("F0 08 45 1D 02").size();
+        const std::size_t before = unit.GainArrivals().size();
         std::vector<double> sentAt;
+        std::vector<int> sentValue;
+        const int xrunsBefore = m_xruns.count();
         for (int i = 0; i < 200; ++i) {
             sentAt.push_back(NowMs());
-            probe.SetSliderByUser(ID_GAIN, (i * 7) % 128);
+            sentValue.push_back((i * 7) % 128);
+            probe.SetSliderByUser(ID_GAIN, sentValue.back());
             RunLoopFor(15);
         }
         RunLoopFor(300);
-        const auto arrivals = unit.Arrivals("F0 08 45 1D 02");
+        const int xruns = m_xruns.count() - xrunsBefore;
+        const auto arrivals = unit.GainArrivals();
         std::vector<double> latency;
-        for (std::size_t i = 0; i < sentAt.size() && before + i < arrivals.size(); ++i)
-            latency.push_back(arrivals[before + i] - sentAt[i]);
-        Require(latency.size() == sentAt.size(), "the unit received " + std::to_string(latency.size()) + " of " +
-                                                     std::to_string(sentAt.size()) + " live edits");
+        std::size_t next = 0;
+        for (std::size_t a = before; a < arrivals.size(); ++a) {
+            while (next < sentValue.size() && sentValue[next] != arrivals[a].second)
+                ++next;
+            if (next == sentValue.size())
+                break;
+            latency.push_back(arrivals[a].first - sentAt[next++]);
+        }
+        const std::size_t lost = sentAt.size() - latency.size();
+        Require(lost == 0 || (xruns > 0 && lost <= 10),
+                "the unit received " + std::to_string(latency.size()) + " of " + std::to_string(sentAt.size()) +
+                    " live edits, with " + std::to_string(xruns) + " JACK xruns meanwhile");
         Report("wire_median_ms", Percentile(latency, 0.5));
         Report("wire_p99_ms", Percentile(latency, 0.99));
+        Report("wire_lost", static_cast<double>(lost));
+        Report("wire_xruns", xruns);
 
         // A received dump: ApplyDeviceMessage with the list and the editor.
         std::vector<double> apply;
@@ -428,6 +457,7 @@ private:
     }
 
     YesToAll m_hook;
+    rig::JackXruns m_xruns;
 };
 
 wxIMPLEMENT_APP(BenchApp);

@@ -5,6 +5,7 @@
 #include "device/Hex.h"
 
 #include "SimUnit.h"
+#include "../rig/JackXruns.h"
 #include "model/Catalogue.h"
 #include "ui/Ids.h"
 
@@ -520,35 +521,54 @@ TEST_F(EditorLinkTest, ParameterThreeBeforeAnyEffectIsAPlainValue)
 TEST_F(EditorLinkTest, ADraggedSliderSendsOneMessagePerStep)
 {
     wxSlider* gain = probe().gain();
-    EventSpy spy(m_window);
-    wxUIActionSimulator mouse;
-    const wxRect area = gain->GetScreenRect();
-    const int y = area.GetTop() + area.GetHeight() / 2;
-    mouse.MouseMove(area.GetLeft() + area.GetWidth() / 3, y);
-    gui::Pump(30);
-    mouse.MouseDown();
-    gui::Pump(30);
-    for (int x = area.GetLeft() + area.GetWidth() / 3; x < area.GetRight() - 5; x += 3) {
-        mouse.MouseMove(x, y);
-        gui::Pump(10);
-    }
-    mouse.MouseUp();
-    gui::Pump(100);
+    // JACK drops what a client wrote in a cycle it did not finish (an xrun,
+    // on a busy machine): a drag that loses a message then is done again,
+    // and said so.
+    rig::JackXruns xruns;
+    for (int attempt = 1;; ++attempt) {
+        const int xrunsBefore = xruns.count();
+        EventSpy spy(m_window);
+        wxUIActionSimulator mouse;
+        const wxRect area = gain->GetScreenRect();
+        const int y = area.GetTop() + area.GetHeight() / 2;
+        mouse.MouseMove(area.GetLeft() + area.GetWidth() / 3, y);
+        gui::Pump(30);
+        mouse.MouseDown();
+        gui::Pump(30);
+        for (int x = area.GetLeft() + area.GetWidth() / 3; x < area.GetRight() - 5; x += 3) {
+            mouse.MouseMove(x, y);
+            gui::Pump(10);
+        }
+        mouse.MouseUp();
+        gui::Pump(100);
 
-    ASSERT_GE(spy.count(), 5) << "the drag did not move the slider";
-    const auto sent = Sent(static_cast<std::size_t>(spy.count()));
-    std::string values, sentValues;
-    for (int value : spy.values())
-        values += " " + std::to_string(value);
-    for (const SysExMessage& message : sent)
-        sentValues += " " + std::to_string(message.size() > 5 ? message[5] : -1);
-    ASSERT_EQ(static_cast<int>(sent.size()), spy.count())
-        << "one message per slider event, none merged; events:" << values << ", sent:" << sentValues;
-    for (std::size_t i = 0; i < sent.size(); ++i) {
-        EXPECT_EQ(sent[i][4], 0x02);
-        EXPECT_EQ(sent[i][5], spy.values()[i]);
+        ASSERT_GE(spy.count(), 5) << "the drag did not move the slider";
+        const auto sent = Sent(static_cast<std::size_t>(spy.count()));
+        if (static_cast<int>(sent.size()) < spy.count() && xruns.count() > xrunsBefore && attempt == 1) {
+            std::fprintf(stderr, "RETRY %s: %d JACK xruns dropped %d of %d messages\n",
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                         xruns.count() - xrunsBefore, spy.count() - static_cast<int>(sent.size()), spy.count());
+            mouse.MouseMove(area.GetLeft() + 2, y); // back to the left for the next drag
+            probe().SetSliderByUser(ID_GAIN, 0);
+            gui::Pump(100);
+            Sent();
+            continue;
+        }
+        std::string values, sentValues;
+        for (int value : spy.values())
+            values += " " + std::to_string(value);
+        for (const SysExMessage& message : sent)
+            sentValues += " " + std::to_string(message.size() > 5 ? message[5] : -1);
+        ASSERT_EQ(static_cast<int>(sent.size()), spy.count())
+            << "one message per slider event, none merged; events:" << values << ", sent:" << sentValues
+            << "; JACK xruns meanwhile: " << xruns.count() - xrunsBefore;
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            EXPECT_EQ(sent[i][4], 0x02);
+            EXPECT_EQ(sent[i][5], spy.values()[i]);
+        }
+        EXPECT_EQ(sent.back()[5], gain->GetValue());
+        return;
     }
-    EXPECT_EQ(sent.back()[5], gain->GetValue());
 }
 
 TEST_F(EditorLinkTest, InitPresetSendsOneDumpOfTheInitialPreset)

@@ -1,6 +1,7 @@
 // The whole program against the simulated unit over a real JACK MIDI link:
 // the handshake, incoming messages, transfers and what goes wrong on a link.
 #include "GuiTest.h"
+#include "../rig/JackXruns.h"
 #include "../rig/FileBytes.h"
 
 #include "SimUnit.h"
@@ -561,15 +562,19 @@ TEST_F(LinkTest, TheCheckedPortIsKeptByNameWhenOthersComeAndGo)
 TEST_F(LinkTest, TheFirstMessageOfEveryConnectIsLinkControl)
 {
     StartWith();
+    // A message JACK dropped in an xrun (a cycle some client did not finish)
+    // is the transport's loss; a failure says whether there was one.
+    rig::JackXruns xruns;
     constexpr int kCycles = 30;
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         ConnectAndLoad();
         probe().Click(ID_DISCONNECT);
-        ASSERT_TRUE(unit().WaitForReceived(static_cast<std::size_t>(4 * (cycle + 1))));
+        ASSERT_TRUE(unit().WaitForReceived(static_cast<std::size_t>(4 * (cycle + 1))))
+            << "connect " << cycle << "; JACK xruns so far: " << xruns.count();
     }
     // Each connect: LinkControl 1, VersionRequest, BankRequest, LinkControl 0.
     const auto received = unit().receivedMessages();
-    ASSERT_EQ(received.size(), static_cast<std::size_t>(4 * kCycles));
+    ASSERT_EQ(received.size(), static_cast<std::size_t>(4 * kCycles)) << "JACK xruns: " << xruns.count();
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         EXPECT_EQ(received[static_cast<std::size_t>(4 * cycle)], kLinkOpen) << "connect " << cycle;
         EXPECT_EQ(received[static_cast<std::size_t>(4 * cycle + 1)], kVersionRequest) << "connect " << cycle;
