@@ -476,8 +476,13 @@ void MainWindow::BuildControls()
     Centre(wxBOTH);
 #ifndef __WXMSW__
     // The menu bar's height is known only once the window is realised, and
-    // the layout moves then; the fixed controls follow it.
+    // the layout moves then; the fixed controls follow it. GTK reports the
+    // same size several times while the window comes up: a layout costs a
+    // measurement of every control, so it is done once a size.
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) {
+        if (GetClientSize() == m_laidOutFor)
+            return;
+        m_laidOutFor = GetClientSize();
         Layout();
         if (m_content != this)
             m_content->Layout();

@@ -265,6 +265,7 @@ private:
     // The controls' parent: the window itself, or, under GTK on a screen too
     // small for the fixed layout, a scrolled area filling the window.
     wxWindow* m_content = nullptr;
+    wxSize m_laidOutFor; // the client size of the last layout after a size event
 
     // Controls, in creation (and tab) order.
     wxStaticBitmap* m_banner = nullptr;
