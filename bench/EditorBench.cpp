@@ -299,8 +299,8 @@ private:
         incoming.events = 0;
         Require(WaitFor([&] { return probe.connected() && probe.bank().full(); }, 5000),
                 "no full bank within 5 s of CONNECT (connected " + std::to_string(probe.connected()) + ", " +
-                    std::to_string(probe.bank().count()) + " presets; JACK xruns so far: " +
-                    std::to_string(m_xruns.count()) + "; boxes:" + m_hook.shown +
+                    std::to_string(probe.bank().count()) +
+                    " presets; JACK xruns so far: " + std::to_string(m_xruns.count()) + "; boxes:" + m_hook.shown +
                     "); the unit's side:" + unit.Story(connectStart));
         Report("connect_total_ms", NowMs() - connectStart);
         Report("connect_pause_ms", vela::kVersionRequestPauseMs);
@@ -348,9 +348,9 @@ private:
             latency.push_back(arrivals[a].first - sentAt[next++]);
         }
         const std::size_t lost = sentAt.size() - latency.size();
-        Require(lost == 0 || (xruns > 0 && lost <= 10),
-                "the unit received " + std::to_string(latency.size()) + " of " + std::to_string(sentAt.size()) +
-                    " live edits, with " + std::to_string(xruns) + " JACK xruns meanwhile");
+        Require(lost == 0 || (xruns > 0 && lost <= 10), "the unit received " + std::to_string(latency.size()) + " of " +
+                                                            std::to_string(sentAt.size()) + " live edits, with " +
+                                                            std::to_string(xruns) + " JACK xruns meanwhile");
         Report("wire_median_ms", Percentile(latency, 0.5));
         Report("wire_p99_ms", Percentile(latency, 0.99));
         Report("wire_lost", static_cast<double>(lost));

@@ -13,7 +13,7 @@
 #include <chrono>
 
 namespace {
-constexpr int kDrainSliceMs = 20;      // well inside what a click may wait
+constexpr int kDrainSliceMs = 20;     // well inside what a click may wait
 constexpr int kDownloadPanelMs = 100; // the panel's pace while a bank arrives
 }
 

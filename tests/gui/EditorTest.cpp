@@ -4,8 +4,8 @@
 
 #include "device/Hex.h"
 
-#include "SimUnit.h"
 #include "../rig/JackXruns.h"
+#include "SimUnit.h"
 #include "model/Catalogue.h"
 #include "ui/Ids.h"
 
@@ -546,8 +546,8 @@ TEST_F(EditorLinkTest, ADraggedSliderSendsOneMessagePerStep)
         const auto sent = Sent(static_cast<std::size_t>(spy.count()));
         if (static_cast<int>(sent.size()) < spy.count() && xruns.count() > xrunsBefore && attempt == 1) {
             std::fprintf(stderr, "RETRY %s: %d JACK xruns dropped %d of %d messages\n",
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-                         xruns.count() - xrunsBefore, spy.count() - static_cast<int>(sent.size()), spy.count());
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name(), xruns.count() - xrunsBefore,
+                         spy.count() - static_cast<int>(sent.size()), spy.count());
             mouse.MouseMove(area.GetLeft() + 2, y); // back to the left for the next drag
             probe().SetSliderByUser(ID_GAIN, 0);
             gui::Pump(100);

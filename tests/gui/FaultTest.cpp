@@ -123,11 +123,7 @@ TEST_F(FaultTest, ABankThatStopsHalfWayLeavesItsLastDumpOnScreen)
     ASSERT_NE(lastName, wxString::FromUTF8(vela::sim::factoryBank().record(10).shownName()).Trim());
     EXPECT_TRUE(gui::WaitFor(
         "the panel showing the twelfth dump",
-        [&] {
-            return probe().list()->GetSelection() == 11 &&
-                   probe().name()->GetValue() == lastName;
-        },
-        2000))
+        [&] { return probe().list()->GetSelection() == 11 && probe().name()->GetValue() == lastName; }, 2000))
         << "on screen: line " << probe().list()->GetSelection() << ", name " << probe().name()->GetValue();
 }
 

@@ -1,8 +1,8 @@
 // The whole program against the simulated unit over a real JACK MIDI link:
 // the handshake, incoming messages, transfers and what goes wrong on a link.
-#include "GuiTest.h"
-#include "../rig/JackXruns.h"
 #include "../rig/FileBytes.h"
+#include "../rig/JackXruns.h"
+#include "GuiTest.h"
 
 #include "SimUnit.h"
 #include "files/FileChooserUi.h"
