@@ -21,7 +21,8 @@ public:
     BackendWatch& operator=(const BackendWatch&) = delete;
 
     // The MIDI objects need making again: their JACK server shut down, or
-    // none was running when they were made. A flag, cheap to ask.
+    // none was running when they were made. A flag, cheap to ask; while the
+    // watch is still opening it has seen no shutdown.
     bool gone() const;
 
 private:
