@@ -174,10 +174,15 @@ struct Unit {
                 arrivals.emplace_back(line.ms, std::stoi(line.hex.substr(prefix.size(), 2), nullptr, 16));
         return arrivals;
     }
-    // Arrival times (monotonic ms) of the received messages of one kind.
-    std::vector<double> Arrivals(const std::string& hexPrefix) const { return Logged("<", hexPrefix); }
     // Times the unit sent messages of one kind.
-    std::vector<double> Sent(const std::string& hexPrefix) const { return Logged(">", hexPrefix); }
+    std::vector<double> Sent(const std::string& hexPrefix) const
+    {
+        std::vector<double> times;
+        for (const rig::UnitLogLine& line : rig::ReadUnitLog(log))
+            if (!line.received && line.hex.rfind(hexPrefix, 0) == 0)
+                times.push_back(line.ms);
+        return times;
+    }
     // What the unit received (<) and sent (>) since a time, its first bytes
     // and when, in ms after that time: the story of a failed exchange.
     std::string Story(double sinceMs) const
@@ -188,14 +193,6 @@ struct Unit {
                 story << "\n  " << (line.received ? "< " : "> ") << line.hex.substr(0, 14) << " at "
                       << static_cast<long>(line.ms - sinceMs) << " ms";
         return story.str();
-    }
-    std::vector<double> Logged(const std::string& wanted, const std::string& hexPrefix) const
-    {
-        std::vector<double> times;
-        for (const rig::UnitLogLine& line : rig::ReadUnitLog(log))
-            if (line.received == (wanted == "<") && line.hex.rfind(hexPrefix, 0) == 0)
-                times.push_back(line.ms);
-        return times;
     }
 };
 

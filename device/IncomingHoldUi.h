@@ -32,7 +32,7 @@ public:
         if (!m_outer)
             return;
         m_window.m_inPanelBurst = false;
-        if (!m_window.PanelWaitsForDownload())
+        if (!m_window.DeferPanelWhileDownloading())
             m_window.ShowDuePanel();
     }
     PanelBurst(const PanelBurst&) = delete;

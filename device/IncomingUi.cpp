@@ -89,7 +89,7 @@ void MainWindow::DrainIncoming()
         else if (kind != vela::Incoming::Kind::Ignored)
             settleDue = true;
     }
-    if (settleDue && !PanelWaitsForDownload())
+    if (settleDue && !DeferPanelWhileDownloading())
         settle(nullptr);
 }
 
@@ -99,7 +99,7 @@ void MainWindow::DrainIncoming()
 // list line and the status line follow every dump; the panel follows a few
 // times a second, and at once for the last dump and for anything else the
 // unit sends.
-bool MainWindow::PanelWaitsForDownload()
+bool MainWindow::DeferPanelWhileDownloading()
 {
     if (!m_bankDownload || m_panelSlotDue < 0)
         return false;

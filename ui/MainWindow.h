@@ -232,8 +232,9 @@ private:
     void ShowDuePanel();
     // While a bank arrives, one dump a turn, the panel follows it at most
     // every kDownloadPanelMs and shows the last dump once the bank is in.
+    // True when the due panel is left to the timer (started if need be).
     wxTimer m_downloadPanelTimer;
-    bool PanelWaitsForDownload();
+    bool DeferPanelWhileDownloading();
     void OnDownloadPanelTimer(wxTimerEvent& event);
 
     // The presets.
