@@ -25,7 +25,6 @@
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
-#include <wx/statbmp.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -335,7 +334,7 @@ void MainWindow::BuildControls()
 
     // Top row: banner, and the connection buttons with the label under them.
     auto* topRow = new wxBoxSizer(wxHORIZONTAL);
-    m_banner = new wxStaticBitmap(m_content, wxID_ANY, vela::resources::Banner());
+    m_banner = vela::resources::NewBanner(m_content);
     topRow->Add(m_banner, all5);
     auto* rightColumn = new wxBoxSizer(wxVERTICAL);
     auto* buttonColumn = new wxBoxSizer(wxVERTICAL);

@@ -31,15 +31,15 @@ class wxListBox;
 class wxMenu;
 class wxMenuEvent;
 class wxSlider;
-class wxStaticBitmap;
 class wxStaticText;
 class wxTextCtrl;
 class wxThreadEvent;
 
 namespace vela {
 class BackendWatch;
-class MidiInbox;
 class MidiErrorSink;
+class MidiInbox;
+class StoredPicture;
 } // namespace vela
 
 // The effect and setting choices: native read-only drop-down lists, which
@@ -269,7 +269,7 @@ private:
     wxSize m_laidOutFor; // the client size of the last layout after a size event
 
     // Controls, in creation (and tab) order.
-    wxStaticBitmap* m_banner = nullptr;
+    vela::StoredPicture* m_banner = nullptr;
     wxButton* m_connectButton = nullptr;
     wxButton* m_disconnectButton = nullptr;
     wxStaticText* m_connectionLabel = nullptr;

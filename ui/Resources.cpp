@@ -17,9 +17,9 @@ wxBitmap decodeBmp(const unsigned char* data, std::size_t size)
 
 } // namespace
 
-wxBitmap Banner()
+StoredPicture* NewBanner(wxWindow* parent)
 {
-    return decodeBmp(embedded::banner_bmp, embedded::banner_bmp_size);
+    return new StoredPicture(parent, embedded::banner_bmp, embedded::banner_bmp_size);
 }
 
 wxBitmap AboutPicture()

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "ui/StoredPicture.h"
+
 #include <wx/bitmap.h>
 #include <wx/icon.h>
 
 // Pictures built into the program, decoded from memory.
 namespace vela::resources {
 
-wxBitmap Banner();       // 680 x 90
+// 680 x 90, painted from its stored bytes whenever it is shown.
+StoredPicture* NewBanner(wxWindow* parent);
 wxBitmap AboutPicture(); // 400 x 260
 wxIcon Icon();           // ICON_Qor, 32 x 32
 

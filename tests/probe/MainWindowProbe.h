@@ -4,6 +4,7 @@
 // and raises the events a user's action raises, through its routing table.
 #include "device/Messages.h"
 #include "ui/MainWindow.h"
+#include "ui/StoredPicture.h"
 
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ public:
     wxString configPath() const { return w->m_configPath; }
     wxString filePath() const { return w->m_filePath; }
 
+    vela::StoredPicture* banner() const { return w->m_banner; }
     wxListBox* list() const { return w->m_presetList; }
     wxCheckBox* bypass() const { return w->m_bypass; }
     wxCheckBox* overdrive() const { return w->m_overdrive; }
