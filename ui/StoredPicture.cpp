@@ -68,7 +68,6 @@ wxImage BmpRows::Band(int top, int rows) const
 StoredPicture::StoredPicture(wxWindow* parent, const unsigned char* bmp, std::size_t size)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), m_rows(bmp, size)
 {
-    SetBackgroundStyle(wxBG_STYLE_PAINT); // the picture covers it all
     SetMinSize(m_rows.GetSize());
     Bind(wxEVT_PAINT, &StoredPicture::OnPaint, this);
 }
@@ -78,7 +77,7 @@ void StoredPicture::OnPaint(wxPaintEvent&)
     wxPaintDC dc(this);
     const wxRect due = GetUpdateRegion().GetBox();
     const int bottom = std::min(due.GetBottom() + 1, m_rows.GetSize().y);
-    for (int top = due.GetTop() - due.GetTop() % kBandRows; top < bottom; top += kBandRows) {
+    for (int top = std::max(due.GetTop(), 0) / kBandRows * kBandRows; top < bottom; top += kBandRows) {
         const wxImage band = m_rows.Band(top, kBandRows);
         if (band.IsOk())
             dc.DrawBitmap(wxBitmap(band), 0, top);
