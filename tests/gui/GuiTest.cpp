@@ -243,6 +243,13 @@ std::vector<vela::SysExMessage> SimulatedUnit::receivedMessages() const
     return messages;
 }
 
+std::size_t SimulatedUnit::sentCount() const
+{
+    const std::vector<rig::UnitLogLine> lines = rig::ReadUnitLog(m_log.string());
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [](const rig::UnitLogLine& line) { return !line.received; }));
+}
+
 bool SimulatedUnit::WaitForReceived(std::size_t count, int timeoutMs) const
 {
     return WaitFor(

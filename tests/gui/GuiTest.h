@@ -131,6 +131,8 @@ public:
     std::vector<Logged> received() const;
     std::vector<vela::SysExMessage> receivedMessages() const;
     bool WaitForReceived(std::size_t count, int timeoutMs = 3000) const;
+    // How many messages the unit has sent.
+    std::size_t sentCount() const;
     // What arrived since the last call (or MarkReceived): at least atLeast
     // messages, waited for; with none asked, what came in a short pump.
     std::vector<Logged> ReceivedSinceMark(std::size_t atLeast = 0);

@@ -60,7 +60,8 @@ protected:
         ASSERT_TRUE(gui::WaitFor(
             "the link and the expected presets",
             [&] { return probe().connected() && probe().bank().count() == expectedCount; }, 10000))
-            << "connected " << probe().connected() << ", presets " << probe().bank().count();
+            << "connected " << probe().connected() << ", presets " << probe().bank().count() << "; the unit sent "
+            << m_unit->sentCount() << " messages";
         gui::Pump(30); // nothing more may come
     }
 
