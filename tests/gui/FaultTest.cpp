@@ -191,6 +191,8 @@ TEST_F(FaultTest, NothingChangesUnderAnOpenQuestion)
     });
     probe().Click(ID_UPLOAD_BANK);
 
+    // The last dumps may still be on their way over JACK.
+    EXPECT_TRUE(m_unit->WaitForReceived(before + 32));
     std::vector<vela::SysExMessage> dumps;
     const auto all = m_unit->receivedMessages();
     for (std::size_t i = before; i < all.size(); ++i)

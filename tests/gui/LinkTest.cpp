@@ -2,6 +2,7 @@
 // the handshake, incoming messages, transfers and what goes wrong on a link.
 #include "../rig/FileBytes.h"
 #include "../rig/JackXruns.h"
+#include "device/Hex.h"
 #include "GuiTest.h"
 
 #include "SimUnit.h"
@@ -570,8 +571,13 @@ TEST_F(LinkTest, TheFirstMessageOfEveryConnectIsLinkControl)
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         ConnectAndLoad();
         probe().Click(ID_DISCONNECT);
-        ASSERT_TRUE(unit().WaitForReceived(static_cast<std::size_t>(4 * (cycle + 1))))
-            << "connect " << cycle << "; JACK xruns so far: " << xruns.count();
+        const auto expected = static_cast<std::size_t>(4 * (cycle + 1));
+        if (!unit().WaitForReceived(expected)) {
+            const auto got = unit().receivedMessages();
+            FAIL() << "connect " << cycle << ": the unit received " << got.size() << " of " << expected
+                   << " messages, the last " << (got.empty() ? std::string("none") : vela::toHex(got.back()))
+                   << "; JACK xruns so far: " << xruns.count();
+        }
     }
     // Each connect: LinkControl 1, VersionRequest, BankRequest, LinkControl 0.
     const auto received = unit().receivedMessages();
