@@ -9,6 +9,7 @@
 #include "ui/Ids.h"
 #include "ui/Resources.h"
 #include "ui/StatusLine.h"
+#include "ui/StoredPicture.h"
 
 #include <RtMidi.h>
 

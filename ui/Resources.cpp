@@ -1,5 +1,7 @@
 #include "ui/Resources.h"
 
+#include "ui/StoredPicture.h"
+
 #include "EmbeddedPictures.h"
 
 #include <wx/image.h>

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "ui/StoredPicture.h"
-
 #include <wx/bitmap.h>
 #include <wx/icon.h>
+
+class wxWindow;
+namespace vela {
+class StoredPicture;
+}
 
 // Pictures built into the program, decoded from memory.
 namespace vela::resources {

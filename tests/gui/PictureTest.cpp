@@ -63,18 +63,20 @@ void ExpectSamePixels(const wxImage& actual, const wxImage& expected, const std:
 {
     ASSERT_TRUE(actual.IsOk()) << what;
     ASSERT_EQ(actual.GetSize(), expected.GetSize()) << what;
-    for (int y = 0; y < expected.GetHeight(); ++y)
-        for (int x = 0; x < expected.GetWidth(); ++x) {
-            const auto rgb = [x, y](const wxImage& image) {
-                return std::to_string(image.GetRed(x, y)) + "," + std::to_string(image.GetGreen(x, y)) + "," +
-                       std::to_string(image.GetBlue(x, y));
-            };
-            if (rgb(actual) != rgb(expected)) {
-                ADD_FAILURE() << what << ": the first pixel that differs is at " << x << ", " << y << ": "
-                              << rgb(actual) << " where the picture has " << rgb(expected);
-                return;
-            }
-        }
+    const unsigned char* got = actual.GetData();
+    const unsigned char* want = expected.GetData();
+    const std::size_t bytes = static_cast<std::size_t>(expected.GetWidth() * expected.GetHeight() * 3);
+    const std::size_t at = static_cast<std::size_t>(std::mismatch(got, got + bytes, want).first - got);
+    if (at == bytes)
+        return;
+    const std::size_t pixel = at / 3 * 3;
+    const auto rgb = [pixel](const unsigned char* data) {
+        return std::to_string(data[pixel]) + "," + std::to_string(data[pixel + 1]) + "," +
+               std::to_string(data[pixel + 2]);
+    };
+    const int index = static_cast<int>(pixel / 3);
+    ADD_FAILURE() << what << ": the first pixel that differs is at " << index % expected.GetWidth() << ", "
+                  << index / expected.GetWidth() << ": " << rgb(got) << " where the picture has " << rgb(want);
 }
 
 } // namespace
