@@ -15,6 +15,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 using vela::SettingCatalogue;
 
 namespace {
@@ -27,6 +31,22 @@ template <typename Choice> void Select(Choice* choice, int index)
     const int wanted = index == vela::kNoSelection ? wxNOT_FOUND : index;
     if (choice->GetSelection() != wanted)
         choice->SetSelection(wanted);
+}
+
+// A one-line field's new text, without a text event. GTK's own setter
+// replaces the text in one step; the toolkit's generic one removes the old
+// text and inserts the new, and lays the text out for each, which doubles
+// the cost of the name in a received dump. The cursor ends at the start
+// either way.
+void ShowText(wxTextCtrl* field, const wxString& text)
+{
+#ifdef __WXGTK__
+    field->ForwardEnableTextChangedEvents(false);
+    gtk_entry_set_text(GTK_ENTRY(field->GetHandle()), text.utf8_str());
+    field->ForwardEnableTextChangedEvents(true);
+#else
+    field->ChangeValue(text);
+#endif
 }
 
 template <typename Choice> int SelectionOf(const Choice* choice)
@@ -111,7 +131,7 @@ void MainWindow::ShowPanel(const vela::PanelValues& values, const vela::EffectVi
         Select(m_settings[k], values.settings[static_cast<std::size_t>(k)]);
     const wxString name = FromU32(values.name);
     if (m_presetName->GetValue() != name)
-        m_presetName->ChangeValue(name);
+        ShowText(m_presetName, name);
 }
 
 void MainWindow::ApplyEffect(int effect, bool announce)
