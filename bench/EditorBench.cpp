@@ -15,18 +15,19 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/combobox.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
@@ -110,6 +111,17 @@ void RunLoopFor(int milliseconds)
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
     timer.StartOnce(milliseconds);
     loop.Run();
+}
+
+// Moves the pointer over the middle of `control` and lets the toolkit take
+// in the crossing.
+void RestPointerOn(wxWindow* control)
+{
+    const wxSize size = control->GetSize();
+    control->WarpPointer(size.x / 2, size.y / 2);
+    RunLoopFor(100);
+    Require(wxFindWindowAtPoint(wxGetMousePosition()) == control,
+            "the pointer did not come to rest on " + control->GetName().ToStdString());
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
@@ -284,6 +296,9 @@ private:
         Require(probe.ChoosePorts(unit.name + " Out:port", unit.name + " In:port"),
                 "the editor lists no ports of " + unit.name);
         RunLoopFor(200);
+        // The pointer rests where a musician's hand would, away from the
+        // settings (the screen's centre, where it starts, is on one).
+        RestPointerOn(probe.list());
 
         // Connect to a full bank: the protocol's fixed pause, the editor's own
         // time (its GUI thread's CPU time in the click and in the thread
@@ -354,16 +369,29 @@ private:
         Report("wire_xruns", xruns);
 
         // A received dump: ApplyDeviceMessage with the list and the editor.
-        std::vector<double> apply;
-        for (int i = 0; i < 3000; ++i) {
-            const auto message = vela::presetDump(i % 32, probe.bank().record((i * 5) % 32));
-            const auto t0 = Clock::now();
-            probe.Apply(message);
-            apply.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        }
-        Require(probe.connected() && probe.bank().full(), "the link closed while applying dumps");
+        // Every other dump switches the twelve rotor settings on or off. GTK
+        // sends the control under the pointer crossing events when its state
+        // changes, so where the pointer rests matters: on the preset list, as
+        // everywhere here, then on a rotor setting, the dearest place.
+        const auto timeDumps = [&](int count) {
+            std::vector<double> apply;
+            for (int i = 0; i < count; ++i) {
+                const auto message = vela::presetDump(i % 32, probe.bank().record((i * 5) % 32));
+                const auto t0 = Clock::now();
+                probe.Apply(message);
+                apply.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            }
+            Require(probe.connected() && probe.bank().full(), "the link closed while applying dumps");
+            return apply;
+        };
+        const auto apply = timeDumps(3000);
         Report("dump_median_us", Percentile(apply, 0.5));
         Report("dump_p99_us", Percentile(apply, 0.99));
+        RestPointerOn(probe.setting(1));
+        const auto applyHovered = timeDumps(1000);
+        Report("dump_hover_median_us", Percentile(applyHovered, 0.5));
+        Report("dump_hover_p99_us", Percentile(applyHovered, 0.99));
+        RestPointerOn(probe.list());
 
         // 32 dumps the unit sent unasked, waiting at once: applied one by one
         // and drained from the inbox as the GUI thread drains them (each is

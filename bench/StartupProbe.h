@@ -172,7 +172,7 @@ public:
         m_started = true;
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now); // comparable with the launcher's `date +%s%N`
-        std::printf("idle %.3f\n", now.tv_sec * 1e3 + now.tv_nsec / 1e6);
+        std::printf("idle %.3f\nstartup_cpu_ms %.1f\n", now.tv_sec * 1e3 + now.tv_nsec / 1e6, ProcessCpuMs());
         ReportMemory("startup");
         if (m_options.smaps)
             ReportSmaps("startup");
