@@ -419,6 +419,15 @@ void MainWindow::BuildControls()
     m_param3 = addSlider(m_param3Label, ID_PARAM3);
     editor->Add(row2, wxSizerFlags(0));
 
+#ifdef __WXGTK__
+    // Every setting list has the effect list's height from the start, so
+    // that none is measured: a list is measured when it is made and again at
+    // the first layout, once it holds its options, whose texts are all
+    // measured each time.
+    const wxSize settingListSize(kSettingChoiceSize.x, m_effect->GetSize().y);
+#else
+    const wxSize settingListSize = kSettingChoiceSize;
+#endif
     for (const auto& settings : kSettingRows) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         for (int k : settings) {
@@ -427,7 +436,7 @@ void MainWindow::BuildControls()
             auto* caption =
                 new wxStaticText(m_content, wxID_ANY, kSettingCaptions[k], wxDefaultPosition, kSettingLabelSize);
             row->Add(caption, all5);
-            m_settings[k] = NewDropDownList(m_content, ID_SETTING_BASE + k, kSettingChoiceSize);
+            m_settings[k] = NewDropDownList(m_content, ID_SETTING_BASE + k, settingListSize);
             m_captioned.emplace_back(caption, m_settings[k]);
             row->Add(m_settings[k], all5);
         }
