@@ -311,9 +311,11 @@ private:
         incoming.events = 0;
         Require(WaitFor([&] { return probe.connected() && probe.bank().full(); }, 5000),
                 "no full bank within 5 s of CONNECT (connected " + std::to_string(probe.connected()) + ", " +
-                    std::to_string(probe.bank().count()) +
-                    " presets; JACK xruns so far: " + std::to_string(m_xruns.count()) + "; boxes:" + m_hook.shown +
-                    "); the unit's side:" + unit.Story(connectStart));
+                    std::to_string(probe.bank().count()) + " presets; ports open: in " +
+                    std::to_string(probe.inputOpen()) + ", out " + std::to_string(probe.outputOpen()) +
+                    "; waiting for the reply: " + std::to_string(probe.timerRunning()) + "; status \"" +
+                    probe.status().ToStdString() + "\"; JACK xruns so far: " + std::to_string(m_xruns.count()) +
+                    "; boxes:" + m_hook.shown + "); the unit's side:" + unit.Story(connectStart));
         Report("connect_total_ms", NowMs() - connectStart);
         Report("connect_pause_ms", vela::kVersionRequestPauseMs);
         Report("connect_editor_ms", clickMs + incoming.totalMs);
