@@ -13,9 +13,9 @@
 #include <chrono>
 
 namespace {
-constexpr int kDrainSliceMs = 20;     // well inside what a click may wait
-constexpr int kDownloadPanelMs = 100; // the panel's pace while a bank arrives
-}
+constexpr int kDrainSliceMs = 20; // well inside what a click may wait
+constexpr int kDownloadPauseMs = static_cast<int>(vela::DownloadPanelPace::kPause.count());
+} // namespace
 
 // Runs on RtMidi's input thread (JACK's process thread): it only filters and
 // queues a copy. It touches nothing of the window.
@@ -94,17 +94,18 @@ void MainWindow::DrainIncoming()
 }
 
 // The dumps of a bank download arrive one per turn of the event loop (one a
-// period of the MIDI driver, one every few ms on a cable), so each drained
+// period of the MIDI driver, one every 22 ms on a cable), so each drained
 // burst would fill the whole panel for a preset the next one replaces. Its
-// list line and the status line follow every dump; the panel follows a few
-// times a second, and at once for the last dump and for anything else the
+// list line and the status line follow every dump; the panel shows the last
+// dump when the dumps pause or the bank is in, and at once anything else the
 // unit sends.
 bool MainWindow::DeferPanelWhileDownloading()
 {
     if (!m_bankDownload || m_panelSlotDue < 0)
         return false;
-    if (!m_downloadPanelTimer.IsRunning())
-        m_downloadPanelTimer.StartOnce(kDownloadPanelMs);
+    if (m_downloadPanelPace.showNow(vela::DownloadPanelPace::Clock::now()))
+        return false;
+    m_downloadPanelTimer.StartOnce(kDownloadPauseMs);
     return true;
 }
 
@@ -112,7 +113,7 @@ void MainWindow::OnDownloadPanelTimer(wxTimerEvent&)
 {
     // Not inside an applied message, a pause or an upload: after it.
     if (m_incomingHolds > 0) {
-        m_downloadPanelTimer.StartOnce(kDownloadPanelMs);
+        m_downloadPanelTimer.StartOnce(kDownloadPauseMs);
         return;
     }
     if (m_panelSlotDue < 0)
@@ -124,6 +125,7 @@ void MainWindow::OnDownloadPanelTimer(wxTimerEvent&)
 void MainWindow::ShowDuePanel()
 {
     m_downloadPanelTimer.Stop();
+    m_downloadPanelPace.shown();
     if (m_panelSlotDue < 0)
         return;
     const int slot = m_panelSlotDue;

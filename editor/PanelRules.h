@@ -5,6 +5,7 @@
 #include "model/PresetBank.h"
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -78,5 +79,31 @@ struct MovePlan {
 };
 // Nothing for an empty bank, no selected line, or a move past slot 0 or 31.
 std::optional<MovePlan> planMove(const PresetBank& bank, int selected, bool up);
+
+// When the panel shows the dumps of a bank download. They arrive one a turn
+// of the event loop, and filling the panel for each would show presets the
+// next dump replaces at once. So the panel waits for a pause in the dumps
+// (the last dump of the bank is shown at once by the caller), yet shows what
+// arrived at least once every kMaxWait while the dumps keep coming.
+class DownloadPanelPace {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kPause{100};
+    static constexpr std::chrono::milliseconds kMaxWait{1000};
+
+    // A dump's panel is due at `now`: true to show it now, false to show it
+    // after kPause without another dump.
+    bool showNow(Clock::time_point now)
+    {
+        if (!m_dueSince)
+            m_dueSince = now;
+        return now - *m_dueSince >= kMaxWait;
+    }
+    // The panel shows what was due.
+    void shown() { m_dueSince.reset(); }
+
+private:
+    std::optional<Clock::time_point> m_dueSince; // the oldest dump not shown
+};
 
 } // namespace vela

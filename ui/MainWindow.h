@@ -230,10 +230,11 @@ private:
     bool m_inPanelBurst = false;
     int m_panelSlotDue = -1; // the dump the panel shows when the burst ends, or -1
     void ShowDuePanel();
-    // While a bank arrives, one dump a turn, the panel follows it at most
-    // every kDownloadPanelMs and shows the last dump once the bank is in.
-    // True when the due panel is left to the timer (started if need be).
+    // While a bank arrives the panel waits for a pause in the dumps (the
+    // timer), or for the last one. True when the due panel is left to the
+    // timer (started again with every dump).
     wxTimer m_downloadPanelTimer;
+    vela::DownloadPanelPace m_downloadPanelPace;
     bool DeferPanelWhileDownloading();
     void OnDownloadPanelTimer(wxTimerEvent& event);
 

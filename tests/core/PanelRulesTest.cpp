@@ -166,3 +166,25 @@ TEST(PanelRules, AMoveSwapsTwoSlotsInTwoDumps)
         full.store(slot, Named("F", 0));
     EXPECT_FALSE(planMove(full, 31, false)) << "down from slot 31";
 }
+
+TEST(PanelRules, ADownloadsPanelWaitsForAPauseButNotForever)
+{
+    using namespace std::chrono_literals;
+    vela::DownloadPanelPace pace;
+    const auto start = vela::DownloadPanelPace::Clock::now();
+    // Dumps 22 ms apart, as on a cable: none is shown while they keep coming
+    // (the caller's timer shows the last one after a pause), until the
+    // oldest has waited a second.
+    int shownAt = -1;
+    for (int dump = 0; dump < 60 && shownAt < 0; ++dump)
+        if (pace.showNow(start + dump * 22ms))
+            shownAt = dump;
+    EXPECT_EQ(shownAt, 46) << "the first dump at or past 1000 ms";
+
+    // Once shown, the next dump waits a whole second again.
+    pace.shown();
+    const auto later = start + 46 * 22ms;
+    EXPECT_FALSE(pace.showNow(later + 22ms));
+    EXPECT_FALSE(pace.showNow(later + 22ms + 999ms));
+    EXPECT_TRUE(pace.showNow(later + 22ms + 1000ms));
+}

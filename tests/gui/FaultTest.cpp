@@ -112,8 +112,8 @@ TEST_F(FaultTest, APartialBankLeavesWhatArrivedAndConnectingAgainCompletesIt)
     EXPECT_TRUE(probe().button(ID_UPLOAD_BANK)->IsEnabled());
 }
 
-// While a bank arrives the panel follows it a few times a second; when the
-// dumps stop short of a bank, the panel still comes to show the last one.
+// While a bank arrives the panel waits for the last dump or a pause in the
+// dumps; when they stop short of a bank, the panel comes to show the last one.
 TEST_F(FaultTest, ABankThatStopsHalfWayLeavesItsLastDumpOnScreen)
 {
     StartWith({"--dumps", "12", "--dump-spacing", "30"});
