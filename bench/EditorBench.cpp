@@ -271,6 +271,8 @@ private:
         const std::string tag = std::to_string(getpid());
         Unit unit("BenchUnit" + tag, {"--dump-spacing", "1"});
         Unit flood("BenchFlood" + tag, {"--flood", "3000", "--dump-spacing", "1"});
+        // Dumps 22 ms apart, as a MIDI cable carries them.
+        Unit cable("BenchCable" + tag, {"--dump-spacing", "22"});
 
         auto* window = new MainWindow(nullptr, wxID_ANY, MainWindow::kTitle, wxDefaultPosition, MainWindow::kSize,
                                       wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
@@ -319,8 +321,56 @@ private:
         Report("connect_total_ms", NowMs() - connectStart);
         Report("connect_pause_ms", vela::kVersionRequestPauseMs);
         Report("connect_editor_ms", clickMs + incoming.totalMs);
-        Report("download_gui_ms", incoming.totalMs);
-        Report("download_wakeups", incoming.events);
+
+        // Download Bank: the GUI thread's CPU time in the click, in the thread
+        // events that apply the dumps and in the timer that shows the panel,
+        // until the panel shows the bank's last dump.
+        struct {
+            double ms = 0;
+            int events = 0;
+        } panel;
+        probe.WrapDownloadPanelTimer([&](const std::function<void()>& handle) {
+            const double start = ThreadCpuMs();
+            handle();
+            panel.ms += ThreadCpuMs() - start;
+            ++panel.events;
+        });
+        struct Download {
+            double totalMs, clickMs, dumpsMs, panelMs;
+            int wakeups, panelEvents;
+        };
+        auto downloadBank = [&](const Unit& from) {
+            incoming.totalMs = 0;
+            incoming.events = 0;
+            panel = {};
+            const double start = ThreadCpuMs();
+            probe.Click(ID_DOWNLOAD_BANK);
+            const double clickMs = ThreadCpuMs() - start;
+            Require(WaitFor([&] { return !probe.downloading() && probe.bank().full() && !probe.panelDue(); }, 5000),
+                    "no full bank on screen within 5 s of Download Bank (" + std::to_string(probe.bank().count()) +
+                        " presets; boxes:" + m_hook.shown + "); the unit's side:" + from.Story(NowMs() - 5000));
+            RunLoopFor(150); // a panel timer still running would be counted
+            return Download{clickMs + incoming.totalMs + panel.ms,
+                            clickMs,
+                            incoming.totalMs,
+                            panel.ms,
+                            incoming.events,
+                            panel.events};
+        };
+        auto reportDownloads = [&](const Unit& from, const std::string& key) {
+            std::vector<Download> runs;
+            for (int i = 0; i < 3; ++i)
+                runs.push_back(downloadBank(from));
+            std::sort(runs.begin(), runs.end(), [](auto& a, auto& b) { return a.totalMs < b.totalMs; });
+            const Download& median = runs[1];
+            Report((key + "_gui_ms").c_str(), median.totalMs);
+            Report((key + "_click_ms").c_str(), median.clickMs);
+            Report((key + "_dumps_ms").c_str(), median.dumpsMs);
+            Report((key + "_panel_ms").c_str(), median.panelMs);
+            Report((key + "_wakeups").c_str(), median.wakeups);
+            Report((key + "_panel_events").c_str(), median.panelEvents);
+        };
+        reportDownloads(unit, "download");
 
         // Live edit: from the slider event to sendMessage returning.
         probe.SelectLine(0);
@@ -445,7 +495,33 @@ private:
             timeIt("Checks", [&](int i) { parts.Checks(i); });
             timeIt("EnableCombosFrozen", [&](int i) { parts.EnableCombosFrozen(i); });
             timeIt("ParamValues", [&](int i) { parts.ParamValues(i); });
+            // The same setters once a frame, as the dumps of a cable find them.
+            auto timeAfterPaint = [&](const char* what, const std::function<void(int)>& f) {
+                std::vector<double> t;
+                for (int i = 0; i < 60; ++i) {
+                    RunLoopFor(25);
+                    const auto t0 = Clock::now();
+                    f(i);
+                    t.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+                }
+                std::printf("part %s after a frame median %.1f us\n", what, Percentile(t, 0.5));
+            };
+            timeAfterPaint("SetStatus", [&](int i) { parts.Status(i); });
+            timeAfterPaint("ListSetString", [&](int i) { parts.ListSet(i % 32); });
+            timeAfterPaint("Both", [&](int i) {
+                parts.ListSet(i % 32);
+                parts.Status(i);
+            });
         }
+        // Download Bank at the pace of a MIDI cable.
+        probe.Click(ID_DISCONNECT);
+        Require(probe.ChoosePorts(cable.name + " Out:port", cable.name + " In:port"),
+                "the editor lists no ports of " + cable.name);
+        probe.Click(ID_CONNECT);
+        Require(WaitFor([&] { return probe.connected() && probe.bank().full(); }, 5000),
+                "no full bank from the unit at cable pace within 5 s");
+        reportDownloads(cable, "download_cable");
+
         // A flood of clock and active sensing, with a dump asked for mid-way.
         probe.Click(ID_DISCONNECT);
         probe.ChoosePorts(flood.name + " Out:port", flood.name + " In:port");

@@ -147,3 +147,10 @@ void MainWindowProbe::Receive(const vela::SysExMessage& message)
 {
     w->m_inbox->receive(std::vector<unsigned char>(message.begin(), message.end()));
 }
+
+void MainWindowProbe::WrapDownloadPanelTimer(std::function<void(const std::function<void()>&)> around)
+{
+    w->m_downloadPanelTimer.Unbind(wxEVT_TIMER, &MainWindow::OnDownloadPanelTimer, w);
+    w->m_downloadPanelTimer.Bind(
+        wxEVT_TIMER, [this, around](wxTimerEvent& event) { around([&] { w->OnDownloadPanelTimer(event); }); });
+}

@@ -6,6 +6,7 @@
 #include "ui/MainWindow.h"
 #include "ui/StoredPicture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     bool inputOpen() const { return w->m_inputOpen; }
     bool outputOpen() const { return w->m_outputOpen; }
     bool timerRunning() const { return w->m_connectTimer.IsRunning(); }
+    bool downloading() const { return w->m_bankDownload; }
+    // A stored dump the panel does not show yet.
+    bool panelDue() const { return w->m_panelSlotDue >= 0; }
     int inputPort() const { return w->m_inputPort; }
     int outputPort() const { return w->m_outputPort; }
     const std::vector<std::string>& inputNames() const { return w->m_inputPortNames; }
@@ -81,6 +85,9 @@ public:
     void Send(const vela::SysExMessage& message) { w->SendSysEx(message); }
     // What the window's thread event does: applies the messages waiting.
     void DrainIncoming() { w->DrainIncoming(); }
+    // Routes the timer that shows a download's panel through `around`, which
+    // runs the window's own handler when it calls the function it is given.
+    void WrapDownloadPanelTimer(std::function<void(const std::function<void()>&)> around);
     void SetConnectedWithoutPorts(bool connected) { w->m_connected = connected; }
     // Reports an error the way RtMidi's error callback does.
     void ReportMidiError(const std::string& text);
