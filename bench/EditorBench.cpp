@@ -271,8 +271,6 @@ private:
         const std::string tag = std::to_string(getpid());
         Unit unit("BenchUnit" + tag, {"--dump-spacing", "1"});
         Unit flood("BenchFlood" + tag, {"--flood", "3000", "--dump-spacing", "1"});
-        // Dumps 22 ms apart, as a MIDI cable carries them.
-        Unit cable("BenchCable" + tag, {"--dump-spacing", "22"});
 
         auto* window = new MainWindow(nullptr, wxID_ANY, MainWindow::kTitle, wxDefaultPosition, MainWindow::kSize,
                                       wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
@@ -513,8 +511,12 @@ private:
                 parts.Status(i);
             });
         }
-        // Download Bank at the pace of a MIDI cable.
+        // Download Bank at the pace of a MIDI cable: a unit that sends its
+        // dumps 22 ms apart, started only now so that its JACK clients take
+        // no part in the figures above.
+        const Unit cable("BenchCable" + tag, {"--dump-spacing", "22"});
         probe.Click(ID_DISCONNECT);
+        probe.OpenMidiMenu(); // the port lists are read again
         Require(probe.ChoosePorts(cable.name + " Out:port", cable.name + " In:port"),
                 "the editor lists no ports of " + cable.name);
         probe.Click(ID_CONNECT);
