@@ -347,7 +347,7 @@ private:
             Require(WaitFor([&] { return !probe.downloading() && probe.bank().full() && !probe.panelDue(); }, 5000),
                     "no full bank on screen within 5 s of Download Bank (" + std::to_string(probe.bank().count()) +
                         " presets; boxes:" + m_hook.shown + "); the unit's side:" + from.Story(NowMs() - 5000));
-            RunLoopFor(150); // a panel timer still running would be counted
+            RunLoopFor(150); // the last frame is drawn before the next download
             return Download{clickMs + incoming.totalMs + panel.ms,
                             clickMs,
                             incoming.totalMs,

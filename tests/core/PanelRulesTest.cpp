@@ -167,11 +167,11 @@ TEST(PanelRules, AMoveSwapsTwoSlotsInTwoDumps)
     EXPECT_FALSE(planMove(full, 31, false)) << "down from slot 31";
 }
 
-TEST(PanelRules, ADownloadsPanelWaitsForAPauseButNotForever)
+TEST(PanelRules, TheDownloadPanelWaitsForAPauseButNotForever)
 {
     using namespace std::chrono_literals;
-    vela::DownloadPanelPace pace;
-    const auto start = vela::DownloadPanelPace::Clock::now();
+    DownloadPanelPace pace;
+    const auto start = DownloadPanelPace::Clock::now();
     // Dumps 22 ms apart, as on a cable: none is shown while they keep coming
     // (the caller's timer shows the last one after a pause), until the
     // oldest has waited a second.
