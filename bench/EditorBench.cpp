@@ -469,15 +469,21 @@ private:
         Report("burst_drained_ms", Percentile(drained, 0.5));
 
         if (std::getenv("VELA_BENCH_PARTS")) {
-            auto timeIt = [&](const char* what, const std::function<void(int)>& f) {
+            // Times f(0), f(1)... and prints the median; with a frame between
+            // the calls when `afterAFrame`, as the dumps of a cable find them.
+            auto timeEach = [&](const char* what, bool afterAFrame, const std::function<void(int)>& f) {
                 std::vector<double> t;
-                for (int i = 0; i < 300; ++i) {
+                for (int i = 0; i < (afterAFrame ? 60 : 300); ++i) {
+                    if (afterAFrame)
+                        RunLoopFor(25);
                     const auto t0 = Clock::now();
                     f(i);
                     t.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
                 }
-                std::printf("part %s median %.1f us\n", what, Percentile(t, 0.5));
+                std::printf("part %s%s median %.1f us\n", what, afterAFrame ? " after a frame" : "",
+                            Percentile(t, 0.5));
             };
+            auto timeIt = [&](const char* what, const std::function<void(int)>& f) { timeEach(what, false, f); };
             timeIt("ShowPreset", [&](int i) { probe.ShowPreset(i % 32, false); });
             Parts parts{probe};
             timeIt("SetStatus", [&](int i) { parts.Status(i); });
@@ -493,20 +499,9 @@ private:
             timeIt("Checks", [&](int i) { parts.Checks(i); });
             timeIt("EnableCombosFrozen", [&](int i) { parts.EnableCombosFrozen(i); });
             timeIt("ParamValues", [&](int i) { parts.ParamValues(i); });
-            // The same setters once a frame, as the dumps of a cable find them.
-            auto timeAfterPaint = [&](const char* what, const std::function<void(int)>& f) {
-                std::vector<double> t;
-                for (int i = 0; i < 60; ++i) {
-                    RunLoopFor(25);
-                    const auto t0 = Clock::now();
-                    f(i);
-                    t.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-                }
-                std::printf("part %s after a frame median %.1f us\n", what, Percentile(t, 0.5));
-            };
-            timeAfterPaint("SetStatus", [&](int i) { parts.Status(i); });
-            timeAfterPaint("ListSetString", [&](int i) { parts.ListSet(i % 32); });
-            timeAfterPaint("Both", [&](int i) {
+            timeEach("SetStatus", true, [&](int i) { parts.Status(i); });
+            timeEach("ListSetString", true, [&](int i) { parts.ListSet(i % 32); });
+            timeEach("Both", true, [&](int i) {
                 parts.ListSet(i % 32);
                 parts.Status(i);
             });
