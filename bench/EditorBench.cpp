@@ -270,7 +270,6 @@ private:
     {
         const std::string tag = std::to_string(getpid());
         Unit unit("BenchUnit" + tag, {"--dump-spacing", "1"});
-        Unit flood("BenchFlood" + tag, {"--flood", "3000", "--dump-spacing", "1"});
 
         auto* window = new MainWindow(nullptr, wxID_ANY, MainWindow::kTitle, wxDefaultPosition, MainWindow::kSize,
                                       wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
@@ -310,12 +309,7 @@ private:
         incoming.totalMs = 0;
         incoming.events = 0;
         Require(WaitFor([&] { return probe.connected() && probe.bank().full(); }, 5000),
-                "no full bank within 5 s of CONNECT (connected " + std::to_string(probe.connected()) + ", " +
-                    std::to_string(probe.bank().count()) + " presets; ports open: in " +
-                    std::to_string(probe.inputOpen()) + ", out " + std::to_string(probe.outputOpen()) +
-                    "; waiting for the reply: " + std::to_string(probe.timerRunning()) + "; status \"" +
-                    probe.status().ToStdString() + "\"; JACK xruns so far: " + std::to_string(m_xruns.count()) +
-                    "; boxes:" + m_hook.shown + "); the unit's side:" + unit.Story(connectStart));
+                "no full bank within 5 s of CONNECT" + Link(probe, unit, connectStart, 0));
         Report("connect_total_ms", NowMs() - connectStart);
         Report("connect_pause_ms", vela::kVersionRequestPauseMs);
         Report("connect_editor_ms", clickMs + incoming.totalMs);
@@ -338,6 +332,7 @@ private:
             int wakeups, panelEvents;
         };
         auto downloadBank = [&](const Unit& from) {
+            const int xrunsBefore = m_xruns.count();
             incoming.totalMs = 0;
             incoming.events = 0;
             panel = {};
@@ -345,8 +340,8 @@ private:
             probe.Click(ID_DOWNLOAD_BANK);
             const double clickMs = ThreadCpuMs() - start;
             Require(WaitFor([&] { return !probe.downloading() && probe.bank().full() && !probe.panelDue(); }, 5000),
-                    "no full bank on screen within 5 s of Download Bank (" + std::to_string(probe.bank().count()) +
-                        " presets; boxes:" + m_hook.shown + "); the unit's side:" + from.Story(NowMs() - 5000));
+                    "no full bank on screen within 5 s of Download Bank" +
+                        Link(probe, from, NowMs() - 5000, xrunsBefore));
             RunLoopFor(150); // the last frame is drawn before the next download
             return Download{clickMs + incoming.totalMs + panel.ms,
                             clickMs,
@@ -423,10 +418,14 @@ private:
         // sends the control under the pointer crossing events when its state
         // changes, so where the pointer rests matters: on the preset list, as
         // everywhere here, then on a rotor setting, the dearest place.
-        const auto timeDumps = [&](int count) {
+        // Applied back to back, then each after a frame, as a unit's dumps
+        // find the editor: the frame leaves the toolkit's code and data cold.
+        const auto timeDumps = [&](int count, bool afterAFrame) {
             std::vector<double> apply;
             for (int i = 0; i < count; ++i) {
                 const auto message = vela::presetDump(i % 32, probe.bank().record((i * 5) % 32));
+                if (afterAFrame)
+                    RunLoopFor(25);
                 const auto t0 = Clock::now();
                 probe.Apply(message);
                 apply.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
@@ -434,11 +433,14 @@ private:
             Require(probe.connected() && probe.bank().full(), "the link closed while applying dumps");
             return apply;
         };
-        const auto apply = timeDumps(3000);
+        const auto apply = timeDumps(3000, false);
         Report("dump_median_us", Percentile(apply, 0.5));
         Report("dump_p99_us", Percentile(apply, 0.99));
+        const auto applyApart = timeDumps(400, true);
+        Report("dump_apart_median_us", Percentile(applyApart, 0.5));
+        Report("dump_apart_p99_us", Percentile(applyApart, 0.99));
         RestPointerOn(probe.setting(1));
-        const auto applyHovered = timeDumps(1000);
+        const auto applyHovered = timeDumps(1000, false);
         Report("dump_hover_median_us", Percentile(applyHovered, 0.5));
         Report("dump_hover_p99_us", Percentile(applyHovered, 0.99));
         RestPointerOn(probe.list());
@@ -499,6 +501,8 @@ private:
             timeIt("Checks", [&](int i) { parts.Checks(i); });
             timeIt("EnableCombosFrozen", [&](int i) { parts.EnableCombosFrozen(i); });
             timeIt("ParamValues", [&](int i) { parts.ParamValues(i); });
+            timeEach("Combos", true, [&](int i) { parts.Combos(i); });
+            timeEach("Name", true, [&](int i) { parts.Name(i); });
             timeEach("SetStatus", true, [&](int i) { parts.Status(i); });
             timeEach("ListSetString", true, [&](int i) { parts.ListSet(i % 32); });
             timeEach("Both", true, [&](int i) {
@@ -514,17 +518,27 @@ private:
         probe.OpenMidiMenu(); // the port lists are read again
         Require(probe.ChoosePorts(cable.name + " Out:port", cable.name + " In:port"),
                 "the editor lists no ports of " + cable.name);
+        const double cableStart = NowMs();
+        const int cableXruns = m_xruns.count();
         probe.Click(ID_CONNECT);
         Require(WaitFor([&] { return probe.connected() && probe.bank().full(); }, 5000),
-                "no full bank from the unit at cable pace within 5 s");
+                "no full bank from the unit at cable pace within 5 s of CONNECT" +
+                    Link(probe, cable, cableStart, cableXruns));
         reportDownloads(cable, "download_cable");
 
-        // A flood of clock and active sensing, with a dump asked for mid-way.
+        // A flood of clock and active sensing, with a dump asked for mid-way;
+        // the flooding unit, too, is started only for its own rows.
+        const Unit flood("BenchFlood" + tag, {"--flood", "3000", "--dump-spacing", "1"});
         probe.Click(ID_DISCONNECT);
-        probe.ChoosePorts(flood.name + " Out:port", flood.name + " In:port");
+        probe.OpenMidiMenu();
+        Require(probe.ChoosePorts(flood.name + " Out:port", flood.name + " In:port"),
+                "the editor lists no ports of " + flood.name);
+        const double floodStart = NowMs();
+        const int floodXruns = m_xruns.count();
         probe.Click(ID_CONNECT);
-        const bool floodConnected = WaitFor([&] { return probe.connected() && probe.bank().count() == 32; }, 5000);
-        Require(floodConnected, "no full bank from the flooding unit within 5 s");
+        Require(WaitFor([&] { return probe.connected() && probe.bank().full(); }, 5000),
+                "no full bank from the flooding unit within 5 s of CONNECT" +
+                    Link(probe, flood, floodStart, floodXruns));
         RunLoopFor(1000);
         const long rssBefore = StatusKb("VmRSS:");
         const long anonBefore = StatusKb("RssAnon:");
@@ -539,7 +553,8 @@ private:
         const double applied = NowMs();
         Report("flood_roundtrip_ms", applied - asked);
         const auto sent = flood.Sent("F0 08 45 1A 03");
-        Require(!sent.empty() && sent.back() >= asked, "the flooding unit sent no dump when asked");
+        Require(!sent.empty() && sent.back() >= asked,
+                "the flooding unit sent no dump when asked" + Link(probe, flood, asked, floodXruns));
         Report("flood_dump_delay_ms", applied - sent.back());
         RunLoopFor(5000);
         Report("flood_cpu_percent", (CpuSeconds() - cpu0) / 10.0 * 100.0);
@@ -554,6 +569,19 @@ private:
         window->Destroy();
         RunLoopFor(100);
         std::fflush(stdout);
+    }
+
+    // The link as the editor and the unit see it, for a failure's message:
+    // the editor's state, JACK's xruns since `xrunsBefore`, the message
+    // boxes shown, and what the unit received and sent since `sinceMs`.
+    std::string Link(MainWindowProbe& probe, const Unit& unit, double sinceMs, int xrunsBefore) const
+    {
+        return " (connected " + std::to_string(probe.connected()) + ", " + std::to_string(probe.bank().count()) +
+               " presets; ports open: in " + std::to_string(probe.inputOpen()) + ", out " +
+               std::to_string(probe.outputOpen()) + "; waiting for the reply: " + std::to_string(probe.timerRunning()) +
+               "; status \"" + probe.status().ToStdString() +
+               "\"; JACK xruns meanwhile: " + std::to_string(m_xruns.count() - xrunsBefore) +
+               "; boxes:" + m_hook.shown + "); " + unit.name + "'s side:" + unit.Story(sinceMs);
     }
 
     YesToAll m_hook;
