@@ -581,7 +581,9 @@ private:
                std::to_string(probe.outputOpen()) + "; waiting for the reply: " + std::to_string(probe.timerRunning()) +
                "; status \"" + probe.status().ToStdString() +
                "\"; JACK xruns meanwhile: " + std::to_string(m_xruns.count() - xrunsBefore) +
-               "; boxes:" + m_hook.shown + "); " + unit.name + "'s side:" + unit.Story(sinceMs);
+               "; boxes:" + m_hook.shown + "); JACK connects " + unit.name + " In:port to " +
+               m_xruns.connections(unit.name + " In:port") + " and " + unit.name + " Out:port to " +
+               m_xruns.connections(unit.name + " Out:port") + "; " + unit.name + "'s side:" + unit.Story(sinceMs);
     }
 
     YesToAll m_hook;

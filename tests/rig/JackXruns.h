@@ -7,6 +7,7 @@
 #include <jack/jack.h>
 
 #include <atomic>
+#include <string>
 
 namespace rig {
 
@@ -30,6 +31,22 @@ public:
 
     bool watching() const { return m_client != nullptr; }
     int count() const { return m_count.load(); }
+
+    // The ports a port is connected to, as the server has them now, or
+    // "(no such port)".
+    std::string connections(const std::string& portName) const
+    {
+        jack_port_t* port = m_client ? jack_port_by_name(m_client, portName.c_str()) : nullptr;
+        if (!port)
+            return "(no such port)";
+        std::string list;
+        if (const char** names = jack_port_get_all_connections(m_client, port)) {
+            for (const char** name = names; *name; ++name)
+                list += (list.empty() ? "" : ", ") + std::string(*name);
+            jack_free(names);
+        }
+        return list.empty() ? "(none)" : list;
+    }
 
 private:
     static int OnXrun(void* self)
