@@ -3,7 +3,8 @@
 // Counts the JACK server's xruns: cycles that some client did not finish in
 // time. JACK drops what a client wrote in such a cycle, so a MIDI message
 // lost during one is the transport's loss (a busy or virtual machine), not
-// the sender's.
+// the sender's. For a failure's message it also tells what a port is
+// connected to.
 #include <jack/jack.h>
 
 #include <atomic>
