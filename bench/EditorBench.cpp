@@ -332,23 +332,33 @@ private:
             int wakeups, panelEvents;
         };
         auto downloadBank = [&](const Unit& from) {
-            const int xrunsBefore = m_xruns.count();
-            incoming.totalMs = 0;
-            incoming.events = 0;
-            panel = {};
-            const double start = ThreadCpuMs();
-            probe.Click(ID_DOWNLOAD_BANK);
-            const double clickMs = ThreadCpuMs() - start;
-            Require(WaitFor([&] { return !probe.downloading() && probe.bank().full() && !probe.panelDue(); }, 5000),
-                    "no full bank on screen within 5 s of Download Bank" +
-                        Link(probe, from, NowMs() - 5000, xrunsBefore));
-            RunLoopFor(150); // the last frame is drawn before the next download
-            return Download{clickMs + incoming.totalMs + panel.ms,
-                            clickMs,
-                            incoming.totalMs,
-                            panel.ms,
-                            incoming.events,
-                            panel.events};
+            for (int attempt = 1;; ++attempt) {
+                const int xrunsBefore = m_xruns.count();
+                const double askedAt = NowMs();
+                incoming.totalMs = 0;
+                incoming.events = 0;
+                panel = {};
+                const double start = ThreadCpuMs();
+                probe.Click(ID_DOWNLOAD_BANK);
+                const double clickMs = ThreadCpuMs() - start;
+                if (WaitFor([&] { return !probe.downloading() && probe.bank().full() && !probe.panelDue(); }, 5000)) {
+                    RunLoopFor(150); // the last frame is drawn before the next download
+                    return Download{clickMs + incoming.totalMs + panel.ms,
+                                    clickMs,
+                                    incoming.totalMs,
+                                    panel.ms,
+                                    incoming.events,
+                                    panel.events};
+                }
+                const std::string failure =
+                    "no full bank on screen within 5 s of Download Bank" + Link(probe, from, askedAt, xrunsBefore);
+                // A simulated unit connected over JACK has been seen to hear
+                // nothing of a request, with no xrun meanwhile. It is asked
+                // once more, and the run says so and counts it.
+                Require(attempt == 1 && from.Story(askedAt).empty(), failure);
+                std::fprintf(stderr, "bench: Download Bank asked again, the first time: %s\n", failure.c_str());
+                ++m_askedAgain;
+            }
         };
         auto reportDownloads = [&](const Unit& from, const std::string& key) {
             std::vector<Download> runs;
@@ -566,6 +576,8 @@ private:
         Report("flood_heap_before_kb", static_cast<double>(heapBefore));
         Report("flood_heap_after_kb", static_cast<double>(HeapInUseKb()));
 
+        Report("asked_again", m_askedAgain);
+
         window->Destroy();
         RunLoopFor(100);
         std::fflush(stdout);
@@ -588,6 +600,7 @@ private:
 
     YesToAll m_hook;
     rig::JackXruns m_xruns;
+    int m_askedAgain = 0; // downloads asked for again: the unit heard nothing
 };
 
 wxIMPLEMENT_APP(BenchApp);
