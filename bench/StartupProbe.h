@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -80,6 +82,75 @@ inline long MainThreadSwitches()
         std::fclose(status);
     }
     return total;
+}
+
+// CPU time of each of this process's threads, in ms, by thread id, split
+// into the real-time threads (JACK's process threads, which the audio server
+// wakes every period whatever the program does) and the others (the GUI
+// thread and the toolkit's helpers). Read from the scheduler's per-thread
+// figures, which count nanoseconds where getrusage counts clock ticks.
+struct ThreadCpu {
+    bool realtime = false;
+    double ms = 0;
+};
+
+inline std::map<long, ThreadCpu> ThreadsCpuMs()
+{
+    std::map<long, ThreadCpu> threads;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        ProbeFail("cannot list /proc/self/task");
+    while (const dirent* entry = readdir(tasks)) {
+        const long tid = std::strtol(entry->d_name, nullptr, 10);
+        if (tid <= 0)
+            continue;
+        const std::string dir = std::string("/proc/self/task/") + entry->d_name;
+        ThreadCpu thread;
+        bool haveTime = false;
+        if (std::FILE* stat = std::fopen((dir + "/stat").c_str(), "r")) {
+            char line[1024] = {};
+            const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+            std::fclose(stat);
+            // The policy is the 41st field; the name before it may hold blanks.
+            const char* field = read ? std::strrchr(line, ')') : nullptr;
+            for (int number = 2; field && number < 41; ++number)
+                field = std::strchr(field + 1, ' ');
+            if (field) {
+                const int policy = static_cast<int>(std::strtol(field + 1, nullptr, 10));
+                thread.realtime = policy == SCHED_FIFO || policy == SCHED_RR;
+            }
+        }
+        if (std::FILE* sched = std::fopen((dir + "/sched").c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, sched))
+                if (std::strncmp(line, "se.sum_exec_runtime", 19) == 0) {
+                    thread.ms = std::strtod(std::strchr(line, ':') + 1, nullptr);
+                    haveTime = true;
+                }
+            std::fclose(sched);
+        }
+        if (!haveTime)
+            continue; // a thread that ended while being read
+        threads[tid] = thread;
+    }
+    closedir(tasks);
+    if (threads.empty())
+        ProbeFail("no thread's CPU time in /proc/self/task/*/sched");
+    return threads;
+}
+
+// CPU time from `before` to now, real-time threads and others, in ms. A
+// thread that ended in between is left out.
+inline std::pair<double, double> ThreadsCpuSince(const std::map<long, ThreadCpu>& before)
+{
+    double realtime = 0;
+    double other = 0;
+    for (const auto& [tid, now] : ThreadsCpuMs()) {
+        const auto then = before.find(tid);
+        const double ms = now.ms - (then == before.end() ? 0.0 : then->second.ms);
+        (now.realtime ? realtime : other) += ms;
+    }
+    return {realtime, other};
 }
 
 inline long StatusKb(const char* key)
@@ -214,6 +285,7 @@ private:
             }
             m_phase = Phase::Idle;
             m_cpu = ProcessCpuMs();
+            m_threads = ThreadsCpuMs();
             m_switches = MainThreadSwitches();
             m_timer.StartOnce(m_options.idleMs);
             return;
@@ -221,8 +293,11 @@ private:
         const double cpu = ProcessCpuMs() - m_cpu;
         // One wake-up is this probe's own timer ending the measurement.
         const long wakeups = MainThreadSwitches() - m_switches - 1;
+        const auto [realtime, other] = ThreadsCpuSince(m_threads);
         std::printf("idle_cpu_percent %.4f\nidle_gui_wakeups_per_s %.2f\n", cpu / m_options.idleMs * 100.0,
                     wakeups * 1000.0 / m_options.idleMs);
+        std::printf("idle_cpu_realtime_percent %.4f\nidle_cpu_other_percent %.4f\n",
+                    realtime / m_options.idleMs * 100.0, other / m_options.idleMs * 100.0);
         Finish();
     }
 
@@ -249,5 +324,6 @@ private:
     int m_ticks = 0;
     double m_connectStart = 0;
     double m_cpu = 0;
+    std::map<long, ThreadCpu> m_threads; // each thread's CPU at the start of the idle time
     long m_switches = 0;
 };
