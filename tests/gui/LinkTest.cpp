@@ -53,7 +53,9 @@ protected:
         EXPECT_TRUE(probe().ChoosePorts(m_unit->name() + " Out:port", m_unit->name() + " In:port"));
     }
 
-    void ConnectAndLoad(int expectedCount = 32)
+    // `xruns`, when given, is told in a failure: a message JACK dropped in
+    // an xrun is the transport's loss, not the editor's.
+    void ConnectAndLoad(int expectedCount = 32, const rig::JackXruns* xruns = nullptr)
     {
         probe().Click(ID_CONNECT);
         // A download takes well under a second; the bound leaves room for a
@@ -62,7 +64,8 @@ protected:
             "the link and the expected presets",
             [&] { return probe().connected() && probe().bank().count() == expectedCount; }, 10000))
             << "connected " << probe().connected() << ", presets " << probe().bank().count() << "; the unit sent "
-            << m_unit->sentCount() << " messages";
+            << m_unit->sentCount() << " messages"
+            << (xruns ? "; JACK xruns so far: " + std::to_string(xruns->count()) : std::string());
         gui::Pump(30); // nothing more may come
     }
 
@@ -569,7 +572,8 @@ TEST_F(LinkTest, TheFirstMessageOfEveryConnectIsLinkControl)
     rig::JackXruns xruns;
     constexpr int kCycles = 30;
     for (int cycle = 0; cycle < kCycles; ++cycle) {
-        ConnectAndLoad();
+        SCOPED_TRACE("connect " + std::to_string(cycle));
+        ASSERT_NO_FATAL_FAILURE(ConnectAndLoad(32, &xruns));
         probe().Click(ID_DISCONNECT);
         const auto expected = static_cast<std::size_t>(4 * (cycle + 1));
         if (!unit().WaitForReceived(expected)) {
