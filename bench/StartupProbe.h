@@ -104,33 +104,29 @@ inline std::map<long, ThreadCpu> ThreadsCpuMs()
         const long tid = std::strtol(entry->d_name, nullptr, 10);
         if (tid <= 0)
             continue;
-        const std::string dir = std::string("/proc/self/task/") + entry->d_name;
+        // The scheduler's own figures give both the policy and the run time.
+        const std::string path = std::string("/proc/self/task/") + entry->d_name + "/sched";
+        std::FILE* sched = std::fopen(path.c_str(), "r");
+        if (!sched)
+            continue; // a thread that ended meanwhile
         ThreadCpu thread;
         bool haveTime = false;
-        if (std::FILE* stat = std::fopen((dir + "/stat").c_str(), "r")) {
-            char line[1024] = {};
-            const bool read = std::fgets(line, sizeof line, stat) != nullptr;
-            std::fclose(stat);
-            // The policy is the 41st field; the name before it may hold blanks.
-            const char* field = read ? std::strrchr(line, ')') : nullptr;
-            for (int number = 2; field && number < 41; ++number)
-                field = std::strchr(field + 1, ' ');
-            if (field) {
-                const int policy = static_cast<int>(std::strtol(field + 1, nullptr, 10));
+        char line[256];
+        while (std::fgets(line, sizeof line, sched)) {
+            const char* value = std::strchr(line, ':');
+            if (!value)
+                continue;
+            if (std::strncmp(line, "se.sum_exec_runtime", 19) == 0) {
+                thread.ms = std::strtod(value + 1, nullptr);
+                haveTime = true;
+            } else if (std::strncmp(line, "policy", 6) == 0) {
+                const long policy = std::strtol(value + 1, nullptr, 10);
                 thread.realtime = policy == SCHED_FIFO || policy == SCHED_RR;
             }
         }
-        if (std::FILE* sched = std::fopen((dir + "/sched").c_str(), "r")) {
-            char line[256];
-            while (std::fgets(line, sizeof line, sched))
-                if (std::strncmp(line, "se.sum_exec_runtime", 19) == 0) {
-                    thread.ms = std::strtod(std::strchr(line, ':') + 1, nullptr);
-                    haveTime = true;
-                }
-            std::fclose(sched);
-        }
+        std::fclose(sched);
         if (!haveTime)
-            continue; // a thread that ended while being read
+            continue;
         threads[tid] = thread;
     }
     closedir(tasks);
