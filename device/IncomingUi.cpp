@@ -10,11 +10,24 @@
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <string>
 
 namespace {
 constexpr int kDrainSliceMs = 20; // well inside what a click may wait
 constexpr int kDownloadPauseMs = static_cast<int>(vela::DownloadPanelPace::kPause.count());
+
+// The status line of a stored dump, filled by the C library: the toolkit's own
+// formatter was a quarter of the work a bank download does for each dump.
+wxString ReceivedStatus(int slot, const std::string& line)
+{
+    const int length = std::snprintf(nullptr, 0, vela::text::kReceivedPreset, slot, line.c_str());
+    std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    std::snprintf(text.data(), text.size() + 1, vela::text::kReceivedPreset, slot, line.c_str());
+    return wxString::From8BitData(text.data(), text.size());
+}
 } // namespace
 
 // Runs on RtMidi's input thread (JACK's process thread): it only filters and
@@ -186,7 +199,8 @@ void MainWindow::StoreDump(const vela::Incoming& incoming)
     if (!stored)
         return; // a full bank has no slot for an appended dump
 
-    const wxString line = wxString::From8BitData(m_bank.listLine(stored->slot).c_str());
+    const std::string lineText = m_bank.listLine(stored->slot);
+    const wxString line = wxString::From8BitData(lineText.c_str());
     if (stored->appended)
         m_presetList->Append(line);
     else
@@ -196,7 +210,7 @@ void MainWindow::StoreDump(const vela::Incoming& incoming)
         m_panelSlotDue = stored->slot;
     else
         ShowPreset(stored->slot, false);
-    SetStatus(wxString::Format(vela::text::kReceivedPreset, stored->slot, line));
+    SetStatus(ReceivedStatus(stored->slot, lineText));
     if (!m_uploadBankButton->IsEnabled() && m_bank.full() && vela::controlsFor(m_linkState).uploadWhenBankFull)
         m_uploadBankButton->Enable();
     if (m_fromUnit && m_bankDownload && m_bank.full()) {

@@ -147,7 +147,10 @@ void MainWindow::ApplyEffect(int effect, bool announce)
 
 void MainWindow::ShowEffect(const vela::EffectView& view)
 {
-    m_param3->SetRange(0, view.param3Max);
+    // Setting a slider's range reconfigures it and lays it out again, even to
+    // the range it has: most presets keep the one the panel shows.
+    if (m_param3->GetMin() != 0 || m_param3->GetMax() != view.param3Max)
+        m_param3->SetRange(0, view.param3Max);
     Relabel(m_param1Label, view.labels[0]);
     Relabel(m_param2Label, view.labels[1]);
     Relabel(m_param3Label, view.labels[2]);
