@@ -10,7 +10,6 @@
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -19,14 +18,14 @@ namespace {
 constexpr int kDrainSliceMs = 20; // well inside what a click may wait
 constexpr int kDownloadPauseMs = static_cast<int>(vela::DownloadPanelPace::kPause.count());
 
-// The status line of a stored dump, filled by the C library: the toolkit's own
-// formatter was a quarter of the work a bank download does for each dump.
+// The status line of a stored dump (its list line is a name of at most
+// twelve characters), filled by the C library: the toolkit's own formatter
+// was a quarter of the work a bank download does for each dump.
 wxString ReceivedStatus(int slot, const std::string& line)
 {
-    const int length = std::snprintf(nullptr, 0, vela::text::kReceivedPreset, slot, line.c_str());
-    std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
-    std::snprintf(text.data(), text.size() + 1, vela::text::kReceivedPreset, slot, line.c_str());
-    return wxString::From8BitData(text.data(), text.size());
+    char text[64];
+    std::snprintf(text, sizeof text, vela::text::kReceivedPreset, slot, line.c_str());
+    return wxString::From8BitData(text);
 }
 } // namespace
 
