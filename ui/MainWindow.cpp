@@ -49,9 +49,6 @@ const wxSize kEffectChoiceSize(160, -1);
 const wxSize kSliderSize(90, -1);
 const wxSize kShortLabelSize(35, -1);
 const wxSize kParamLabelSize(60, -1);
-// The parameter captions change with the effect; MainWindow::Relabel sizes
-// them to their text.
-constexpr long kCaptionStyle = wxST_NO_AUTORESIZE;
 const wxSize kSettingLabelSize(100, -1);
 const wxSize kSettingChoiceSize(80, -1);
 const wxPoint kProgressPosition(160, 405);
@@ -71,6 +68,33 @@ DropDownList* NewDropDownList(wxWindow* parent, wxWindowID id, const wxSize& siz
                           wxCB_DROPDOWN | wxCB_READONLY);
 #endif
 }
+
+// A caption of the panel. To give it the window's font as it is made,
+// wxWidgets first looks up a label's own default font, which under GTK
+// builds a label and its style each time; captions look it up once.
+class Caption : public wxStaticText {
+public:
+    // How a caption is sized: to its text, measured when it is made and
+    // again when it takes the window's font, or at the width it is given
+    // and the height of its text, measured once (also when its text
+    // changes: a caption whose text changes is sized by MainWindow::Relabel).
+    enum class Sizing { ToText, Fixed };
+
+    Caption(wxWindow* parent, const wxString& text, Sizing sizing, const wxSize& size = wxDefaultSize)
+    {
+        // Made in two steps, so that this class's lookup serves the font
+        // given as it is made.
+        Create(parent, wxID_ANY, text, wxDefaultPosition, size, sizing == Sizing::Fixed ? wxST_NO_AUTORESIZE : 0);
+    }
+
+#ifdef __WXGTK__
+    wxVisualAttributes GetDefaultAttributes() const override
+    {
+        static const wxVisualAttributes first = wxStaticText::GetDefaultAttributes();
+        return first;
+    }
+#endif
+};
 
 const wxColour kBackground(255, 255, 255);
 #ifdef __WXGTK__
@@ -387,12 +411,12 @@ void MainWindow::BuildControls()
 #endif
     row1->Add(m_bypass, all5);
     row1->Add(m_overdrive, all5);
-    auto* effectCaption = new wxStaticText(m_content, wxID_ANY, "Effect Select: ");
+    auto* effectCaption = new Caption(m_content, "Effect Select: ", Caption::Sizing::ToText);
     row1->Add(effectCaption, all5);
     m_effect = NewDropDownList(m_content, ID_EFFECT, kEffectChoiceSize);
     m_captioned.emplace_back(effectCaption, m_effect);
     row1->Add(m_effect, all5);
-    auto* nameCaption = new wxStaticText(m_content, wxID_ANY, "Preset Name:");
+    auto* nameCaption = new Caption(m_content, "Preset Name:", Caption::Sizing::ToText);
     row1->Add(nameCaption, all5);
     m_presetName = new wxTextCtrl(m_content, ID_PRESET_NAME, wxEmptyString);
     m_captioned.emplace_back(nameCaption, m_presetName);
@@ -409,13 +433,13 @@ void MainWindow::BuildControls()
         m_captioned.emplace_back(label, slider);
         return slider;
     };
-    m_gain = addSlider(new wxStaticText(m_content, wxID_ANY, "GAIN", wxDefaultPosition, kShortLabelSize), ID_GAIN);
-    m_level = addSlider(new wxStaticText(m_content, wxID_ANY, "LEVEL", wxDefaultPosition, kShortLabelSize), ID_LEVEL);
-    m_param1Label = new wxStaticText(m_content, wxID_ANY, "PARAM 1", wxDefaultPosition, kParamLabelSize, kCaptionStyle);
+    m_gain = addSlider(new Caption(m_content, "GAIN", Caption::Sizing::Fixed, kShortLabelSize), ID_GAIN);
+    m_level = addSlider(new Caption(m_content, "LEVEL", Caption::Sizing::Fixed, kShortLabelSize), ID_LEVEL);
+    m_param1Label = new Caption(m_content, "PARAM 1", Caption::Sizing::Fixed, kParamLabelSize);
     m_param1 = addSlider(m_param1Label, ID_PARAM1);
-    m_param2Label = new wxStaticText(m_content, wxID_ANY, "PARAM 2", wxDefaultPosition, kParamLabelSize, kCaptionStyle);
+    m_param2Label = new Caption(m_content, "PARAM 2", Caption::Sizing::Fixed, kParamLabelSize);
     m_param2 = addSlider(m_param2Label, ID_PARAM2);
-    m_param3Label = new wxStaticText(m_content, wxID_ANY, "PARAM 3", wxDefaultPosition, kParamLabelSize, kCaptionStyle);
+    m_param3Label = new Caption(m_content, "PARAM 3", Caption::Sizing::Fixed, kParamLabelSize);
     m_param3 = addSlider(m_param3Label, ID_PARAM3);
     editor->Add(row2, wxSizerFlags(0));
 
@@ -433,8 +457,7 @@ void MainWindow::BuildControls()
         for (int k : settings) {
             if (k < 0)
                 continue;
-            auto* caption =
-                new wxStaticText(m_content, wxID_ANY, kSettingCaptions[k], wxDefaultPosition, kSettingLabelSize);
+            auto* caption = new Caption(m_content, kSettingCaptions[k], Caption::Sizing::Fixed, kSettingLabelSize);
             row->Add(caption, all5);
             m_settings[k] = NewDropDownList(m_content, ID_SETTING_BASE + k, settingListSize);
             m_captioned.emplace_back(caption, m_settings[k]);

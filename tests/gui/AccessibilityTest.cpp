@@ -1,6 +1,6 @@
 // The window under any theme, font and screen: native combo boxes whose
-// options fit, captions that keep their contrast, buttons that are not
-// squashed, and every control within reach.
+// options fit, captions that keep their contrast and have room for their
+// text, buttons that are not squashed, and every control within reach.
 #include "GuiTest.h"
 
 #include "model/Catalogue.h"
@@ -242,6 +242,35 @@ TEST_F(LookTest, ButtonsKeepRoomForTheirTextWithALargeFont)
                 EXPECT_GE(button->GetSize().x, needed.width);
                 EXPECT_GE(button->GetSize().y, needed.height);
             }
+        DestroyWindow();
+    }
+}
+
+TEST_F(LookTest, EveryCaptionHasRoomForItsText)
+{
+    for (const char* font : {"", "Sans 15"}) {
+        SCOPED_TRACE(font);
+        GtkLook look;
+        if (*font)
+            look.Font(font);
+        MakeWindow();
+        gui::Pump(50);
+        int checked = 0;
+        for (wxWindow* child : m_window->FindWindow(ID_CONNECT)->GetParent()->GetChildren()) {
+            auto* caption = dynamic_cast<wxStaticText*>(child);
+            if (!caption || caption->GetLabel().empty())
+                continue;
+            SCOPED_TRACE(caption->GetLabel());
+            // What GTK needs to draw the text on one line, in the font it has.
+            GtkRequisition needed{};
+            gtk_widget_get_preferred_size(caption->GetHandle(), nullptr, &needed);
+            GtkAllocation given{};
+            gtk_widget_get_allocation(caption->GetHandle(), &given);
+            EXPECT_GE(given.width, needed.width);
+            EXPECT_GE(given.height, needed.height);
+            ++checked;
+        }
+        EXPECT_EQ(checked, 22);
         DestroyWindow();
     }
 }
