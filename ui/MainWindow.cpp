@@ -71,7 +71,11 @@ DropDownList* NewDropDownList(wxWindow* parent, wxWindowID id, const wxSize& siz
 
 // A caption of the panel. To give it the window's font as it is made,
 // wxWidgets first looks up a label's own default font, which under GTK
-// builds a label and its style each time; captions look it up once.
+// builds a label and its style each time; captions look it up once, for
+// the whole run. That is safe whatever the theme does later: every caption
+// is given the window's font as it is made and its colours right after
+// (StyleForAnyTheme), so the default is read only to see whether the font
+// was underlined or struck through.
 class Caption : public wxStaticText {
 public:
     // How a caption is sized: to its text, measured when it is made and
