@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 namespace {
@@ -145,7 +146,23 @@ GtkWidget* CaptionWidget(wxWindow* control)
     return widget;
 }
 
-class LookTest : public gui::WindowTest {};
+class LookTest : public gui::WindowTest {
+protected:
+    // Runs `check` on a window made under the usual desktop font, then on
+    // one made under a large one.
+    void UnderTheUsualAndALargeFont(const std::function<void()>& check)
+    {
+        for (const char* font : {"", "Sans 15"}) {
+            SCOPED_TRACE(font);
+            GtkLook look;
+            if (*font)
+                look.Font(font);
+            MakeWindow();
+            check();
+            DestroyWindow();
+        }
+    }
+};
 
 } // namespace
 
@@ -227,12 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Themes, CaptionContrast, ::testing::Values(ThemeCase{"L
 
 TEST_F(LookTest, ButtonsKeepRoomForTheirTextWithALargeFont)
 {
-    for (const char* font : {"", "Sans 15"}) {
-        SCOPED_TRACE(font);
-        GtkLook look;
-        if (*font)
-            look.Font(font);
-        MakeWindow();
+    UnderTheUsualAndALargeFont([&] {
         for (wxWindow* child : m_window->FindWindow(ID_CONNECT)->GetParent()->GetChildren())
             if (auto* button = dynamic_cast<wxButton*>(child)) {
                 SCOPED_TRACE(button->GetLabel());
@@ -242,18 +254,12 @@ TEST_F(LookTest, ButtonsKeepRoomForTheirTextWithALargeFont)
                 EXPECT_GE(button->GetSize().x, needed.width);
                 EXPECT_GE(button->GetSize().y, needed.height);
             }
-        DestroyWindow();
-    }
+    });
 }
 
 TEST_F(LookTest, EveryCaptionHasRoomForItsText)
 {
-    for (const char* font : {"", "Sans 15"}) {
-        SCOPED_TRACE(font);
-        GtkLook look;
-        if (*font)
-            look.Font(font);
-        MakeWindow();
+    UnderTheUsualAndALargeFont([&] {
         gui::Pump(50);
         int checked = 0;
         for (wxWindow* child : m_window->FindWindow(ID_CONNECT)->GetParent()->GetChildren()) {
@@ -271,8 +277,7 @@ TEST_F(LookTest, EveryCaptionHasRoomForItsText)
             ++checked;
         }
         EXPECT_EQ(checked, 22);
-        DestroyWindow();
-    }
+    });
 }
 
 // Every control lies on the screen's work area, at once or once the window
