@@ -5,13 +5,14 @@
 // While a hold is alive the unit's messages wait in the inbox: during an
 // applied message (also while its error box is on screen), a pause of the
 // protocol or an upload. When the last hold ends, the waiting messages are
-// applied in arrival order.
+// applied in arrival order: by the drain under way, if the hold ended inside
+// one, or else by a new one.
 class MainWindow::IncomingHold {
 public:
     explicit IncomingHold(MainWindow& window) : m_window(window) { ++m_window.m_incomingHolds; }
     ~IncomingHold()
     {
-        if (--m_window.m_incomingHolds == 0)
+        if (--m_window.m_incomingHolds == 0 && !m_window.m_draining)
             m_window.WakeIncoming();
     }
     IncomingHold(const IncomingHold&) = delete;
@@ -19,6 +20,26 @@ public:
 
 private:
     MainWindow& m_window;
+};
+
+// Marks a drain under way for the holds that end inside it.
+class MainWindow::DrainUnderWay {
+public:
+    explicit DrainUnderWay(MainWindow& window) : m_window(window), m_outer(!window.m_draining)
+    {
+        m_window.m_draining = true;
+    }
+    ~DrainUnderWay()
+    {
+        if (m_outer)
+            m_window.m_draining = false;
+    }
+    DrainUnderWay(const DrainUnderWay&) = delete;
+    DrainUnderWay& operator=(const DrainUnderWay&) = delete;
+
+private:
+    MainWindow& m_window;
+    bool m_outer;
 };
 
 class MainWindow::PanelBurst {

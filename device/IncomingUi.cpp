@@ -69,37 +69,42 @@ void MainWindow::DrainIncoming()
         Settle(step);
         settleDue = false;
     };
-    // A nested event loop (an error box of the message being applied) must
-    // not start the next message; the outer loop below carries on afterwards.
-    while (m_incomingHolds == 0) {
-        if (std::chrono::steady_clock::now() >= sliceEnd) {
-            WakeIncoming();
-            break;
+    {
+        // A nested event loop (an error box of the message being applied)
+        // must not start the next message; this loop carries on afterwards.
+        // So a hold that ends inside it (each applied message has one) wakes
+        // nothing.
+        const DrainUnderWay draining(*this);
+        while (m_incomingHolds == 0) {
+            if (std::chrono::steady_clock::now() >= sliceEnd) {
+                WakeIncoming();
+                break;
+            }
+            std::optional<vela::SysExMessage> message = m_inbox->queue().pop();
+            if (!message)
+                break;
+            const vela::Incoming::Kind kind = vela::recognise(*message).kind;
+            const bool dump = kind == vela::Incoming::Kind::PresetDump;
+            // A preset asked for, or sent unasked, can be undone; the dumps of
+            // a bank download (its last one too) start a new history instead:
+            // the bank they replace is in the history folder.
+            const char* step = nullptr;
+            if (dump && m_presetRequested)
+                step = "Download Preset";
+            else if (dump && !m_bankDownload)
+                step = "Received Preset";
+            if (step && settleDue)
+                settle(nullptr); // the step starts from what came before it
+            m_fromUnit = true;
+            ApplyDeviceMessage(std::move(*message));
+            m_fromUnit = false;
+            if (dump)
+                m_presetRequested = false;
+            if (step)
+                settle(step);
+            else if (kind != vela::Incoming::Kind::Ignored)
+                settleDue = true;
         }
-        std::optional<vela::SysExMessage> message = m_inbox->queue().pop();
-        if (!message)
-            break;
-        const vela::Incoming::Kind kind = vela::recognise(*message).kind;
-        const bool dump = kind == vela::Incoming::Kind::PresetDump;
-        // A preset asked for, or sent unasked, can be undone; the dumps of a
-        // bank download (its last one too) start a new history instead: the
-        // bank they replace is in the history folder.
-        const char* step = nullptr;
-        if (dump && m_presetRequested)
-            step = "Download Preset";
-        else if (dump && !m_bankDownload)
-            step = "Received Preset";
-        if (step && settleDue)
-            settle(nullptr); // the step starts from what came before it
-        m_fromUnit = true;
-        ApplyDeviceMessage(std::move(*message));
-        m_fromUnit = false;
-        if (dump)
-            m_presetRequested = false;
-        if (step)
-            settle(step);
-        else if (kind != vela::Incoming::Kind::Ignored)
-            settleDue = true;
     }
     if (settleDue && !DeferPanelWhileDownloading())
         settle(nullptr);

@@ -163,6 +163,7 @@ private:
     // each dump updates its list line, and the panel is filled once, for the
     // last one, when the outermost burst ends.
     class PanelBurst;
+    class DrainUnderWay;
     void DrainIncoming();
     void WakeIncoming();
     void StoreDump(const vela::Incoming& incoming);
@@ -226,6 +227,7 @@ private:
     std::unique_ptr<vela::MidiInbox> m_inbox;
     std::unique_ptr<vela::MidiErrorSink> m_midiErrors;
     int m_incomingHolds = 0;
+    bool m_draining = false;       // DrainIncoming's loop is under way
     bool m_toldOfOverflow = false; // once a link
     bool m_inPanelBurst = false;
     int m_panelSlotDue = -1; // the dump the panel shows when the burst ends, or -1

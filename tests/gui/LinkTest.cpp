@@ -463,6 +463,27 @@ TEST_F(LinkTest, HandedOverMessagesAreAppliedInArrivalOrder)
     EXPECT_TRUE(dialogs().shown().empty());
 }
 
+TEST_F(LinkTest, ABurstHandedOverAtOnceWakesTheWindowOnce)
+{
+    MakeWindow();
+    int wakeUps = 0;
+    m_window->Bind(
+        wxEVT_THREAD,
+        [&](wxThreadEvent& event) {
+            ++wakeUps;
+            event.Skip();
+        },
+        kIncomingWakeId);
+    // As a MIDI driver hands over what arrived in one period: every message
+    // before the window's thread runs.
+    for (int i = 0; i < 12; ++i)
+        probe().Receive(vela::presetDump(40 + i, vela::Preset::initial()));
+    ASSERT_TRUE(gui::WaitFor("twelve presets", [&] { return probe().bank().count() == 12; }));
+    gui::Pump(100);
+    EXPECT_EQ(wakeUps, 1);
+    EXPECT_EQ(probe().waitingMessages(), 0u);
+}
+
 TEST_F(LinkTest, ABankFromTheUnitGoesToAFileByteForByte)
 {
     StartWith();
