@@ -63,8 +63,8 @@ protected:
         ASSERT_TRUE(gui::WaitFor(
             "the link and the expected presets",
             [&] { return probe().connected() && probe().bank().count() == expectedCount; }, 10000))
-            << "connected " << probe().connected() << ", presets " << probe().bank().count() << "; the unit sent "
-            << m_unit->sentCount() << " messages"
+            << "connected " << probe().connected() << ", presets " << probe().bank().count() << "; the unit received "
+            << m_unit->received().size() << " and sent " << m_unit->sentCount() << " messages"
             << (xruns ? "; JACK xruns so far: " + std::to_string(xruns->count()) : std::string());
         gui::Pump(30); // nothing more may come
     }
