@@ -96,6 +96,9 @@ MidiObjects startBackend(RtMidi::Api api, vela::MidiErrorSink& errors)
 void MainWindow::StartMidiBackend()
 {
     // The input object goes before the callback it was given is set again.
+    // And all of them go before any new one is made: after a JACK server was
+    // restarted, JACK's library crashes closing a client of the stopped
+    // server once the process has opened one of the new server.
     m_midiOut.reset();
     m_midiIn.reset();
     m_callbackSet = false;
