@@ -2,6 +2,8 @@
 
 #include "ui/MainWindow.h"
 
+#include <utility>
+
 // While a hold is alive the unit's messages wait in the inbox: during an
 // applied message (also while its error box is on screen), a pause of the
 // protocol or an upload. When the last hold ends, the waiting messages are
@@ -25,21 +27,14 @@ private:
 // Marks a drain under way for the holds that end inside it.
 class MainWindow::DrainUnderWay {
 public:
-    explicit DrainUnderWay(MainWindow& window) : m_window(window), m_outer(!window.m_draining)
-    {
-        m_window.m_draining = true;
-    }
-    ~DrainUnderWay()
-    {
-        if (m_outer)
-            m_window.m_draining = false;
-    }
+    explicit DrainUnderWay(MainWindow& window) : m_window(window), m_before(std::exchange(window.m_draining, true)) {}
+    ~DrainUnderWay() { m_window.m_draining = m_before; }
     DrainUnderWay(const DrainUnderWay&) = delete;
     DrainUnderWay& operator=(const DrainUnderWay&) = delete;
 
 private:
     MainWindow& m_window;
-    bool m_outer;
+    bool m_before;
 };
 
 class MainWindow::PanelBurst {
