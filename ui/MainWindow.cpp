@@ -35,6 +35,8 @@
 #include <gtk/gtk.h>
 #endif
 
+#include <algorithm>
+
 const wxString MainWindow::kTitle = vela::text::kTitle;
 const wxSize MainWindow::kSize(970, 520);
 
@@ -198,6 +200,54 @@ void KeepButtonTextWhole(wxButton* button, const wxSize& windowsSize)
     button->SetMinSize(wxSize(std::max(windowsSize.x, needed.width), std::max(windowsSize.y, needed.height)));
 }
 
+// A GTK drop-down list sizes the text on show to its widest option. To find
+// it, its text view measures every option whenever it is asked for its size:
+// at the first layout, and in the frame after each change of the option on
+// show, for each list a received dump changes. The options never change, nor
+// does the font, which the window sets once: the options are measured here
+// once, as the view measures them, and the widest size is given to the text
+// cell as a fixed size, so that the view asks for the same room without
+// laying out any text. A list too narrow for its widest option (a very large
+// font) keeps GTK's own measuring, which shortens the text to fit.
+void MeasureOptionsOnce(wxChoice* list)
+{
+    GtkWidget* view = gtk_bin_get_child(GTK_BIN(list->GetHandle()));
+    if (!GTK_IS_CELL_VIEW(view))
+        return;
+    GtkCellRenderer* text = nullptr;
+    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(list->GetHandle()));
+    for (GList* cell = cells; cell && !text; cell = cell->next)
+        if (GTK_IS_CELL_RENDERER_TEXT(cell->data))
+            text = GTK_CELL_RENDERER(cell->data);
+    g_list_free(cells);
+    if (!text)
+        return;
+
+    int width = 0;
+    int height = 0;
+    for (unsigned option = 0; option < list->GetCount(); ++option) {
+        g_object_set(text, "text", static_cast<const char*>(list->GetString(option).utf8_str()), nullptr);
+        int minimum = 0;
+        int natural = 0;
+        gtk_cell_renderer_get_preferred_width(text, view, &minimum, &natural);
+        width = std::max({width, minimum, natural});
+        // A text cell's height is its height at its minimum width.
+        gtk_cell_renderer_get_preferred_height_for_width(text, view, minimum, &minimum, &natural);
+        height = std::max({height, minimum, natural});
+    }
+    // (-1, -1) leaves the measuring to the view.
+    auto giveSize = [&](int cellWidth, int cellHeight) {
+        gtk_cell_renderer_set_fixed_size(text, cellWidth, cellHeight);
+        gtk_cell_view_set_fit_model(GTK_CELL_VIEW(view), cellWidth < 0);
+        gtk_widget_queue_resize(view); // the room it asked for before is stale
+    };
+    giveSize(width, height);
+    int needed = 0;
+    gtk_widget_get_preferred_width(list->GetHandle(), nullptr, &needed);
+    if (needed > list->GetSize().x)
+        giveSize(-1, -1);
+}
+
 } // namespace
 #endif
 
@@ -277,6 +327,11 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, c
     BuildControls();
     FillChoicesFromCatalogue();
     StyleForAnyTheme();
+#ifdef __WXGTK__
+    MeasureOptionsOnce(m_effect);
+    for (DropDownList* list : m_settings)
+        MeasureOptionsOnce(list);
+#endif
     NameControlsForScreenReaders();
     Bind(wxEVT_THREAD, &MainWindow::OnIncomingMessages, this, kIncomingWakeId);
     m_downloadPanelTimer.Bind(wxEVT_TIMER, &MainWindow::OnDownloadPanelTimer, this);

@@ -19,10 +19,12 @@
 
 #include <gtk/gtk.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -116,6 +118,8 @@ public:
             g_object_set(settings, "gtk-application-prefer-dark-theme", FALSE, nullptr);
         if (!m_font.empty())
             g_object_set(settings, "gtk-font-name", m_font.c_str(), nullptr);
+        if (m_dpi)
+            g_object_set(settings, "gtk-xft-dpi", *m_dpi, nullptr);
     }
     void Dark() const
     {
@@ -130,10 +134,20 @@ public:
         g_free(old);
         g_object_set(gtk_settings_get_default(), "gtk-font-name", font, nullptr);
     }
+    // Text drawn at `dotsPerInch`, as on a screen of that resolution without
+    // a scale factor.
+    void Resolution(int dotsPerInch)
+    {
+        int old = 0;
+        g_object_get(gtk_settings_get_default(), "gtk-xft-dpi", &old, nullptr);
+        m_dpi = old;
+        g_object_set(gtk_settings_get_default(), "gtk-xft-dpi", dotsPerInch * 1024, nullptr);
+    }
 
 private:
     mutable bool m_darkChanged = false;
     std::string m_font;
+    std::optional<int> m_dpi;
 };
 
 // The caption part of a control: a label, or the label inside a check box
@@ -188,6 +202,80 @@ TEST_F(LookTest, SettingChoicesAreNativeComboBoxesWhoseOptionsFit)
             widest = std::max(widest, choice->GetTextExtent(text).x);
         }
         EXPECT_GE(textArea.width, widest) << "the option text is cut";
+    }
+}
+
+namespace {
+
+// The room a drop-down list's text view asks for: minimum and natural width,
+// then height.
+std::array<int, 4> TextViewRequest(GtkWidget* view)
+{
+    gtk_widget_queue_resize(view); // nothing cached
+    std::array<int, 4> request{};
+    gtk_widget_get_preferred_width(view, &request[0], &request[1]);
+    gtk_widget_get_preferred_height(view, &request[2], &request[3]);
+    return request;
+}
+
+} // namespace
+
+// The lists measure their options once, when the window is made, and keep
+// the size: their text view must ask for the room GTK finds when it measures
+// every option itself. A list too narrow for its widest option (text of a
+// screen of three times the usual resolution) must keep GTK's own request
+// whole, whose small minimum lets GTK shorten the text to fit.
+TEST_F(LookTest, DropDownListsAskForTheRoomTheirOptionsNeed)
+{
+    struct Look {
+        const char* what;
+        const char* font;
+        int dotsPerInch;
+        bool allFit;
+    };
+    for (const Look& look : {Look{"usual", "", 0, true}, Look{"large font", "Sans 15", 0, true},
+                             Look{"three times the resolution", "", 288, false}}) {
+        SCOPED_TRACE(look.what);
+        GtkLook gtkLook;
+        if (*look.font)
+            gtkLook.Font(look.font);
+        if (look.dotsPerInch)
+            gtkLook.Resolution(look.dotsPerInch);
+        MakeWindow();
+        std::vector<wxChoice*> lists{probe().effect()};
+        for (int k = 0; k < vela::SettingCatalogue::kCount; ++k)
+            lists.push_back(probe().setting(k));
+        int tooNarrow = 0;
+        for (wxChoice* list : lists) {
+            SCOPED_TRACE(list->GetString(0));
+            GtkWidget* view = gtk_bin_get_child(GTK_BIN(list->GetHandle()));
+            ASSERT_TRUE(GTK_IS_CELL_VIEW(view));
+            const std::array<int, 4> kept = TextViewRequest(view);
+
+            GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(list->GetHandle()));
+            for (GList* cell = cells; cell; cell = cell->next)
+                gtk_cell_renderer_set_fixed_size(static_cast<GtkCellRenderer*>(cell->data), -1, -1);
+            g_list_free(cells);
+            gtk_cell_view_set_fit_model(GTK_CELL_VIEW(view), TRUE);
+            const std::array<int, 4> measured = TextViewRequest(view);
+            ASSERT_GT(measured[1], 0);
+            int needed = 0;
+            gtk_widget_get_preferred_width(list->GetHandle(), nullptr, &needed);
+            if (needed > list->GetSize().x) {
+                ++tooNarrow;
+                EXPECT_EQ(kept, measured) << "minimum and natural width, then height";
+            } else {
+                EXPECT_EQ(kept[0], measured[1]) << "the whole widest option, at least";
+                EXPECT_EQ(kept[1], measured[1]) << "natural width";
+                EXPECT_EQ(kept[2], measured[2]) << "minimum height";
+                EXPECT_EQ(kept[3], measured[3]) << "natural height";
+            }
+        }
+        if (look.allFit)
+            EXPECT_EQ(tooNarrow, 0);
+        else
+            EXPECT_GT(tooNarrow, 0) << "no list too narrow: the case is not checked";
+        DestroyWindow();
     }
 }
 
