@@ -430,12 +430,22 @@ private:
         // everywhere here, then on a rotor setting, the dearest place.
         // Applied back to back, then each after a frame, as a unit's dumps
         // find the editor: the frame leaves the toolkit's code and data cold.
-        const auto timeDumps = [&](int count, bool afterAFrame) {
+        // The GUI thread's CPU time in 25 ms of the event loop: after a dump,
+        // GTK lays out and draws there what the dump changed.
+        const auto loopCpuUs = [] {
+            const double start = ThreadCpuMs();
+            RunLoopFor(25);
+            return (ThreadCpuMs() - start) * 1000;
+        };
+        const auto timeDumps = [&](int count, bool afterAFrame, std::vector<double>* frames = nullptr) {
             std::vector<double> apply;
             for (int i = 0; i < count; ++i) {
                 const auto message = vela::presetDump(i % 32, probe.bank().record((i * 5) % 32));
-                if (afterAFrame)
-                    RunLoopFor(25);
+                if (afterAFrame) {
+                    const double frame = loopCpuUs();
+                    if (frames && i > 0)
+                        frames->push_back(frame);
+                }
                 const auto t0 = Clock::now();
                 probe.Apply(message);
                 apply.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
@@ -446,9 +456,15 @@ private:
         const auto apply = timeDumps(3000, false);
         Report("dump_median_us", Percentile(apply, 0.5));
         Report("dump_p99_us", Percentile(apply, 0.99));
-        const auto applyApart = timeDumps(400, true);
+        std::vector<double> quiet;
+        for (int i = 0; i < 40; ++i)
+            quiet.push_back(loopCpuUs());
+        Report("quiet_loop_cpu_us", Percentile(quiet, 0.5));
+        std::vector<double> frames;
+        const auto applyApart = timeDumps(400, true, &frames);
         Report("dump_apart_median_us", Percentile(applyApart, 0.5));
         Report("dump_apart_p99_us", Percentile(applyApart, 0.99));
+        Report("dump_frame_cpu_us", Percentile(frames, 0.5));
         RestPointerOn(probe.setting(1));
         const auto applyHovered = timeDumps(1000, false);
         Report("dump_hover_median_us", Percentile(applyHovered, 0.5));
