@@ -204,11 +204,12 @@ void KeepButtonTextWhole(wxButton* button, const wxSize& windowsSize)
 // it, its text view measures every option whenever it is asked for its size:
 // at the first layout, and in the frame after each change of the option on
 // show, for each list a received dump changes. The options never change, nor
-// does the font, which the window sets once: the options are measured here
+// does their font, which the window sets once: the options are measured here
 // once, as the view measures them, and the widest size is given to the text
 // cell as a fixed size, so that the view asks for the same room without
-// laying out any text. A list too narrow for its widest option (a very large
-// font) keeps GTK's own measuring, which shortens the text to fit.
+// laying out any text. A list too narrow for its widest option (text too
+// large for the layout even in the window's smallest font) keeps GTK's own
+// measuring, which shortens the text to fit.
 void MeasureOptionsOnce(wxChoice* list)
 {
     GtkWidget* view = gtk_bin_get_child(GTK_BIN(list->GetHandle()));
