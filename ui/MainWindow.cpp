@@ -231,10 +231,10 @@ void MeasureOptionsOnce(wxChoice* list)
         int minimum = 0;
         int natural = 0;
         gtk_cell_renderer_get_preferred_width(text, view, &minimum, &natural);
-        width = std::max({width, minimum, natural});
+        width = std::max(width, natural);
         // A text cell's height is its height at its minimum width.
-        gtk_cell_renderer_get_preferred_height_for_width(text, view, minimum, &minimum, &natural);
-        height = std::max({height, minimum, natural});
+        gtk_cell_renderer_get_preferred_height_for_width(text, view, minimum, nullptr, &natural);
+        height = std::max(height, natural);
     }
     // (-1, -1) leaves the measuring to the view.
     auto giveSize = [&](int cellWidth, int cellHeight) {
